@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rr {
+
+// The live object tree and the per-frame walks over its components.
+//
+// Design note. Components register with the scene when attached; the lists of
+// those with Update / FixedUpdate only grow during a frame and are compacted
+// at its end, when destroyed objects are removed, so a walk never sees a freed
+// component and anything added during a walk is first visited next frame.
+// Destroy only marks; FlushDestroyed (end of frame) runs OnDisable, OnDestroy
+// and frees, children before parents, repeating while callbacks destroy more.
+class Scene {
+public:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    // The scene that free helpers and game code address; set by the frame loop
+    // (or a test) for the lifetime of its scene.
+    static Scene* Current() { return sCurrent; }
+    static void SetCurrent(Scene* scene) { sCurrent = scene; }
+
+    // A new, active, empty object under parent (nullptr: a root object).
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Builds live objects from a template under parent, keeping the template
+    // root's local pose; Awake/OnEnable run before this returns when active.
+    GameObject& Instantiate(const Template& source, Transform* parent = nullptr);
+    // Same, placed at a world position and rotation.
+    GameObject& Instantiate(const Template& source, Transform* parent, glm::vec3 position,
+                            glm::quat rotation);
+    // A copy of a live object and its descendants, with the original's local pose.
+    GameObject& Clone(const GameObject& original, Transform* parent = nullptr);
+
+    // Marks for destruction at the end of the frame; repeated calls are harmless.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    // Finds by path from the roots ("Canvas/dialogWin/btnAddCoin"), inactive
+    // objects included; nullptr if none.
+    GameObject* Find(std::string_view path) const;
+    std::vector<GameObject*> RootObjects() const;
+    GameObject& Root() { return *mRoot; }
+
+    // Frame phases, called by the frame loop in its order.
+    void RunPendingStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void FlushDestroyed();
+
+    std::size_t ComponentCount() const { return mComponentCount; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component& component);
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    GameObject& Build(const TemplateNode& node, GameObject& parent);
+    void RunDestroyCallbacks(GameObject& object);
+    void RunDestroyCallbacks(Component& component);
+    void Compact();
+
+    inline static Scene* sCurrent = nullptr;
+
+    std::unique_ptr<GameObject> mRoot;
+    std::vector<Component*> mUpdateList;
+    std::vector<Component*> mFixedUpdateList;
+    std::vector<Ref<Component>> mPendingStart;
+    std::vector<Ref<GameObject>> mDestroyObjects;
+    std::vector<Ref<Component>> mDestroyComponents;
+    std::size_t mComponentCount = 0;
+    bool mFlushing = false;
+};
+
+} // namespace rr
