@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <string>
 #include <unistd.h>
 
 namespace rr {
@@ -23,18 +24,52 @@ LogState& State() {
     return state;
 }
 
-std::string_view AnsiFor(std::string_view name) {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// "#RRGGBB" (or "#RRGGBBAA", alpha ignored) as a 24-bit ANSI foreground.
+std::string AnsiForHex(std::string_view name) {
+    if ((name.size() != 7 && name.size() != 9) || name.front() != '#') {
+        return {};
+    }
+    int channels[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const int high = HexDigit(name[1 + 2 * i]);
+        const int low = HexDigit(name[2 + 2 * i]);
+        if (high < 0 || low < 0) {
+            return {};
+        }
+        channels[i] = high * 16 + low;
+    }
+    return "\x1b[38;2;" + std::to_string(channels[0]) + ";" + std::to_string(channels[1]) + ";" +
+           std::to_string(channels[2]) + "m";
+}
+
+std::string AnsiFor(std::string_view name) {
+    if (std::string hex = AnsiForHex(name); !hex.empty()) {
+        return hex;
+    }
     struct Entry {
         std::string_view name;
         std::string_view code;
     };
     static constexpr Entry kColours[] = {
-        {"red", "\x1b[31m"},  {"green", "\x1b[32m"},   {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
-        {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"}, {"white", "\x1b[37m"},  {"orange", "\x1b[33m"},
+        {"red", "\x1b[31m"},     {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
+        {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},  {"orange", "\x1b[33m"},
     };
     for (const Entry& entry : kColours) {
         if (entry.name == name) {
-            return entry.code;
+            return std::string(entry.code);
         }
     }
     return "\x1b[39m";
@@ -93,9 +128,13 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "[%s] %s\n", std::string(LevelName(level)).c_str(), body.c_str());
 }
 
-void Log::SetConsoleSink(Sink sink) { State().consoleSink = std::move(sink); }
+void Log::SetConsoleSink(Sink sink) {
+    State().consoleSink = std::move(sink);
+}
 
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled = enabled;
+}
 
 std::vector<LogLine> Log::TakeRecent() {
     LogState& state = State();
@@ -107,15 +146,27 @@ std::vector<LogLine> Log::TakeRecent() {
 
 std::string Log::StripMarkup(std::string_view text) {
     std::string out;
-    ParseMarkup(text, [&](std::string_view run) { out += run; }, [](std::string_view) {}, [] {});
+    ParseMarkup(
+        text, [&](std::string_view run) { out += run; }, [](std::string_view) {}, [] {});
     return out;
 }
 
 std::string Log::MarkupToAnsi(std::string_view text) {
     std::string out;
+    // Tags nest: closing an inner colour brings back the outer one.
+    std::vector<std::string> open;
     ParseMarkup(
-        text, [&](std::string_view run) { out += run; }, [&](std::string_view name) { out += AnsiFor(name); },
-        [&] { out += "\x1b[0m"; });
+        text, [&](std::string_view run) { out += run; },
+        [&](std::string_view name) {
+            open.push_back(AnsiFor(name));
+            out += open.back();
+        },
+        [&] {
+            if (!open.empty()) {
+                open.pop_back();
+            }
+            out += open.empty() ? std::string("\x1b[0m") : open.back();
+        });
     return out;
 }
 
@@ -131,7 +182,9 @@ std::string_view Log::LevelName(LogLevel level) {
     return "info";
 }
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& captures = State().captures;
