@@ -15,10 +15,26 @@ function(rr_library name folder)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE rr_warnings)
 endfunction()
 
-# rr_test(NAME folder DEPS ...): one test executable per tested folder.
+# rr_game_library(NAME FOLDERS ... DEPS ...): the game's classes call each other
+# across folders (the level flow and the cars know each other), so the game is
+# one library built from several folders.
+function(rr_game_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(sources)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE rr_warnings)
+endfunction()
+
+# rr_test(NAME folder DEPS ...): one test executable per tested folder (and
+# its subfolders).
 function(rr_test name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()

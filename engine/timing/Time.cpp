@@ -10,13 +10,15 @@ namespace {
 constexpr double kStepTolerance = 1e-9;
 }
 
-int Time::BeginFrame(float unscaledDelta) {
+int Time::BeginFrame(double unscaledDelta) {
     ++sFrameCount;
-    sUnscaledDeltaTime = std::max(0.0f, unscaledDelta);
-    sDeltaTime = std::min(sUnscaledDeltaTime, kMaximumDelta) * sTimeScale;
-    sUnscaledTime += sUnscaledDeltaTime;
-    sTime += sDeltaTime;
-    sAccumulator += sDeltaTime;
+    const double unscaled = std::max(0.0, unscaledDelta);
+    const double scaled = std::min(unscaled, static_cast<double>(kMaximumDelta)) * sTimeScale;
+    sUnscaledDeltaTime = static_cast<float>(unscaled);
+    sDeltaTime = static_cast<float>(scaled);
+    sUnscaledTime += unscaled;
+    sTime += scaled;
+    sAccumulator += scaled;
     int steps = 0;
     while (sAccumulator + kStepTolerance >= sFixedDeltaTime) {
         sAccumulator -= sFixedDeltaTime;

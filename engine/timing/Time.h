@@ -27,8 +27,9 @@ public:
     static bool InFixedStep() { return sInFixedStep; }
 
     // Frame loop: starts a frame of unscaledDelta real seconds and returns the
-    // number of physics steps it holds.
-    static int BeginFrame(float unscaledDelta);
+    // number of physics steps it holds. Clocks add in double, so 60 headless
+    // frames of 1/60 s make one second to within 1e-15.
+    static int BeginFrame(double unscaledDelta);
     static void BeginFixedStep();
     static void EndFixedStep();
     // Back to time zero, scale 1 (tests and a fresh loop).

@@ -93,7 +93,7 @@ protected:
         RoutineScheduler::SetCurrent(nullptr);
     }
     // The frame loop's order, without physics, input and tweens.
-    void Frame(float delta = 1.0f / 60.0f) {
+    void Frame(double delta = 1.0 / 60.0) {
         const int steps = Time::BeginFrame(delta);
         for (int i = 0; i < steps; ++i) {
             Time::BeginFixedStep();

@@ -1,0 +1,63 @@
+#include "engine/app/FrameLoop.h"
+
+#include "engine/timing/Time.h"
+
+#include <cassert>
+#include <cmath>
+
+namespace rr {
+
+FrameLoop::FrameLoop() {
+    assert(Scene::Current() == nullptr &&
+           "Only one FrameLoop may run at a time; destroy the previous one first");
+    Time::Reset();
+    Scene::SetCurrent(&mScene);
+    PhysicsWorld::SetCurrent(&mPhysics);
+    TweenManager::SetCurrent(&mTweens);
+    RoutineScheduler::SetCurrent(&mRoutines);
+    PointerRouter::SetCurrent(&mPointer);
+}
+
+FrameLoop::~FrameLoop() {
+    // Routines go before the objects they point at.
+    mScene.FlushDestroyed();
+    mTweens.KillAll();
+    Scene::SetCurrent(nullptr);
+    TweenManager::SetCurrent(nullptr);
+    PointerRouter::SetCurrent(nullptr);
+}
+
+void FrameLoop::RunFrame(double unscaledDelta) {
+    const int steps = Time::BeginFrame(unscaledDelta);
+    for (int step = 0; step < steps; ++step) {
+        Time::BeginFixedStep();
+        mScene.RunFixedUpdate();
+        mPhysics.Step(Time::FixedDeltaTime());
+        mRoutines.ResumeAfterFixedStep();
+        Time::EndFixedStep();
+    }
+    mPointer.Dispatch();
+    mScene.RunUpdate();
+    mRoutines.ResumeAfterUpdate();
+    mTweens.Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    if (mRender) {
+        mRender();
+    }
+    mRoutines.ResumeAtEndOfFrame();
+    mScene.FlushDestroyed();
+    if (mAfterFrame) {
+        mAfterFrame();
+    }
+}
+
+void FrameLoop::RunFrames(long long count) {
+    for (long long frame = 0; frame < count; ++frame) {
+        RunFrame(kHeadlessFrame);
+    }
+}
+
+void FrameLoop::RunSeconds(double seconds) {
+    RunFrames(std::llround(seconds / kHeadlessFrame));
+}
+
+} // namespace rr

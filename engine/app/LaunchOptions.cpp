@@ -1,0 +1,86 @@
+#include "engine/app/LaunchOptions.h"
+
+#include "engine/app/AutomationServer.h"
+
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+
+namespace rr {
+
+std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* argv, std::string& outError) {
+    LaunchOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        const auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc) {
+                outError = std::string(option) + " needs a value";
+                return std::nullopt;
+            }
+            return std::string_view(argv[++i]);
+        };
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--offline") {
+            options.offline = true;
+        } else if (option == "--script") {
+            const auto file = value();
+            if (!file) {
+                return std::nullopt;
+            }
+            options.script = std::filesystem::path(*file);
+        } else if (option == "--data-dir") {
+            const auto dir = value();
+            if (!dir) {
+                return std::nullopt;
+            }
+            options.dataDir = std::filesystem::path(*dir);
+        } else if (option == "--seed") {
+            const auto text = value();
+            if (!text) {
+                return std::nullopt;
+            }
+            long long seed = 0;
+            if (!AutomationArgs::ParseInt(*text, seed) || seed < 0 ||
+                seed > std::numeric_limits<std::uint32_t>::max()) {
+                outError =
+                    "--seed takes a whole number from 0 to 4294967295, not '" + std::string(*text) + "'";
+                return std::nullopt;
+            }
+            options.seed = static_cast<std::uint32_t>(seed);
+        } else {
+            outError = "unknown option '" + std::string(option) + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string LaunchOptions::HelpText() {
+    return "usage: ringroad [options]\n"
+           "  --headless        run without a window, driven by the automation protocol on stdin\n"
+           "  --script FILE     read automation commands from FILE instead of stdin\n"
+           "  --seed N          seed of the random source (default 1)\n"
+           "  --data-dir DIR    where the saved game lives (default $RINGROAD_DATA_DIR,\n"
+           "                    else $XDG_DATA_HOME/ringroad, else ~/.local/share/ringroad)\n"
+           "  --offline         behave as if the network were unreachable\n"
+           "  --help            show this text\n";
+}
+
+std::filesystem::path LaunchOptions::ResolveDataDir() const {
+    if (dataDir) {
+        return *dataDir;
+    }
+    if (const char* env = std::getenv("RINGROAD_DATA_DIR"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::filesystem::path(xdg) / "ringroad";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "ringroad";
+}
+
+} // namespace rr

@@ -1,0 +1,116 @@
+// Runs the real executable headless and reads its answers, as bots and QA
+// scripts do.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct GameRun {
+    std::vector<nlohmann::json> answers;
+    int exitCode = -1;
+};
+
+std::filesystem::path TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("ringroad-scenario-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+GameRun RunGame(const std::filesystem::path& dataDir, const std::string& script,
+                const std::string& extra = "") {
+    const auto scriptFile = dataDir / "script.txt";
+    std::ofstream(scriptFile) << script;
+    const std::string command = std::string(RINGROAD_EXECUTABLE) + " --headless --data-dir " +
+                                dataDir.string() + " --script " + scriptFile.string() + " " + extra +
+                                " 2>/dev/null";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 65536> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        run.answers.push_back(nlohmann::json::parse(buffer.data()));
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(HeadlessProtocolTest, AnswersEveryLineAndSavesAcrossRuns) {
+    const auto dir = TempDir("saves");
+    const GameRun first = RunGame(dir, "advance 1\n"
+                                       "frames 3\n"
+                                       "prefs-set LEVEL int 7\n"
+                                       "prefs-set Name string \"Lot 3\"\n"
+                                       "active \"Ground/Tile 0 0\"\n"
+                                       "network off\n"
+                                       "clock-set 2026-12-24T23:59:30\n"
+                                       "clock-advance 45\n");
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(first.answers.size(), 8u);
+    EXPECT_EQ(first.answers[0]["frame"], 60);
+    EXPECT_EQ(first.answers[1]["frame"], 63);
+    EXPECT_EQ(first.answers[2]["value"], 7);
+    EXPECT_EQ(first.answers[3]["value"], "Lot 3");
+    EXPECT_EQ(first.answers[4]["active"], true);
+    EXPECT_EQ(first.answers[5]["reachable"], false);
+    EXPECT_EQ(first.answers[7]["now"], "2026-12-25T00:00:15");
+
+    const GameRun second = RunGame(dir, "prefs-get LEVEL\nprefs-get Missing\nquit\nprefs-get LEVEL\n");
+    ASSERT_EQ(second.answers.size(), 3u) << "nothing runs after quit";
+    EXPECT_EQ(second.answers[0]["value"], 7);
+    EXPECT_EQ(second.answers[1]["type"], "none");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessProtocolTest, BadInputIsAnsweredAndTheSessionGoesOn) {
+    const auto dir = TempDir("bad");
+    const GameRun run = RunGame(dir, "advance soon\n"
+                                     "advance -1\n"
+                                     "frames 2.5\n"
+                                     "prefs-set LEVEL int 3.5\n"
+                                     "prefs-set LEVEL bool 1\n"
+                                     "clock-set tomorrow\n"
+                                     "network maybe\n"
+                                     "active Nowhere\n"
+                                     "text Ground\n"
+                                     "fly away\n"
+                                     "frames 1\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 11u);
+    for (std::size_t i = 0; i + 1 < run.answers.size(); ++i) {
+        EXPECT_EQ(run.answers[i]["ok"], false) << i;
+        EXPECT_FALSE(run.answers[i]["error"].get<std::string>().empty()) << i;
+    }
+    EXPECT_EQ(run.answers[7]["error"], "no object at 'Nowhere'");
+    EXPECT_EQ(run.answers.back()["ok"], true);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessProtocolTest, SameSeedSameRun) {
+    const auto dir = TempDir("seed");
+    const std::string script = "advance 2\nprefs-get LEVEL\n";
+    const GameRun a = RunGame(dir, script, "--seed 42");
+    const GameRun b = RunGame(dir, script, "--seed 42");
+    EXPECT_EQ(a.answers, b.answers);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessProtocolTest, CommandLineErrorsExitNonZero) {
+    const auto dir = TempDir("cli");
+    EXPECT_EQ(RunGame(dir, "", "--seed lots").exitCode, 2);
+    EXPECT_EQ(RunGame(dir, "", "--bogus").exitCode, 2);
+    const std::string windowed =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + RINGROAD_EXECUTABLE + " >/dev/null 2>&1";
+    EXPECT_NE(std::system(windowed.c_str()), 0);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
