@@ -1,4 +1,6 @@
 #include "engine/app/Application.h"
 #include "game/scene/GameScene.h"
 
-int main(int argc, char** argv) { return rr::Application::Main(argc, argv, BuildGameScene); }
+int main(int argc, char** argv) {
+    return rr::Application::Main(argc, argv, BuildGameScene);
+}

@@ -34,9 +34,9 @@ void GridGenerate::GanerateGrid() {
             if (z % 2 == 0 && j == halfZ) {
                 continue;
             }
-            rr::GameObject& tile = scene.Instantiate(groundUnit, &self, glm::vec3(static_cast<float>(i), 0.0f,
-                                                                                   static_cast<float>(j)),
-                                                     self.Rotation());
+            rr::GameObject& tile = scene.Instantiate(
+                groundUnit, &self, glm::vec3(static_cast<float>(i), 0.0f, static_cast<float>(j)),
+                self.Rotation());
             tile.SetName("Tile " + std::to_string(i) + " " + std::to_string(j));
         }
     }

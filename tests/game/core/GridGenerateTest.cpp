@@ -1,10 +1,10 @@
+#include "game/core/GridGenerate.h"
+
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
-#include "game/core/GridGenerate.h"
 #include "game/core/SquareUnit.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -56,11 +56,11 @@ TEST_P(GridGenerateTest, LaysOutExactlyXColumnsAndZRowsColumnByColumn) {
     EXPECT_EQ(GridGenerate::instance, ground.GetComponent<GridGenerate>());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GridGenerateTest,
-                         ::testing::Values(GridCase{4, 3, {"Tile -2 -1", "Tile -2 0", "Tile -2 1", "Tile -1 -1"}, 12, -2, 1},
-                                           GridCase{5, 5, {"Tile -2 -2", "Tile -2 -1"}, 25, -2, 2},
-                                           GridCase{0, 5, {}, 0, 0, 0}, GridCase{5, 0, {}, 0, 0, 0},
-                                           GridCase{1, 1, {"Tile 0 0"}, 1, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GridGenerateTest,
+    ::testing::Values(GridCase{4, 3, {"Tile -2 -1", "Tile -2 0", "Tile -2 1", "Tile -1 -1"}, 12, -2, 1},
+                      GridCase{5, 5, {"Tile -2 -2", "Tile -2 -1"}, 25, -2, 2}, GridCase{0, 5, {}, 0, 0, 0},
+                      GridCase{5, 0, {}, 0, 0, 0}, GridCase{1, 1, {"Tile 0 0"}, 1, 0, 0}));
 
 TEST_F(GridGenerateTest, TilesSitAtWorldPositionsWithTheGeneratorsRotation) {
     rr::GameObject& ground = Generate(2, 2, {10.0f, 0.0f, 5.0f}, 90.0f);
