@@ -1,0 +1,67 @@
+#include "engine/audio/AudioDevice.h"
+
+#include "engine/base/Log.h"
+
+#include <gtest/gtest.h>
+
+namespace rr {
+namespace {
+
+TEST(AudioDeviceTest, OpensSomeOpenAlDeviceAndSaysWhichInOneLine) {
+    LogCapture log;
+    {
+        AudioDevice device;
+        EXPECT_EQ(AudioDevice::Current(), &device);
+        // With or without a sound card OpenAL opens: a real device, or its
+        // null device on a machine like a CI runner.
+        EXPECT_NE(device.Output(), AudioOutput::Headless);
+        EXPECT_FALSE(device.Name().empty());
+        EXPECT_NE(device.AcquireSource(), 0u);
+    }
+    EXPECT_EQ(AudioDevice::Current(), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("Audio: "));
+}
+
+TEST(AudioDeviceTest, HeadlessOpensNothingAndLendsNothing) {
+    LogCapture log;
+    AudioDevice device(AudioDevice::Mode::Headless);
+    EXPECT_EQ(device.Output(), AudioOutput::Headless);
+    EXPECT_EQ(device.AcquireSource(), 0u);
+    const AudioClipPtr clip = std::make_shared<const AudioClip>("c", std::vector<std::int16_t>(10), 1000);
+    EXPECT_EQ(device.BufferFor(clip), 0u);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(AudioDeviceTest, EachOpeningHasItsOwnEpoch) {
+    std::uint32_t first = 0;
+    {
+        AudioDevice device(AudioDevice::Mode::Headless);
+        first = device.Epoch();
+    }
+    AudioDevice device(AudioDevice::Mode::Headless);
+    EXPECT_NE(device.Epoch(), first);
+}
+
+TEST(AudioDeviceTest, ClipsUploadOnceAndReleasedSourcesAreLentAgain) {
+    AudioDevice device;
+    const AudioClipPtr clip = std::make_shared<const AudioClip>("c", std::vector<std::int16_t>(100), 1000);
+    const std::uint32_t buffer = device.BufferFor(clip);
+    EXPECT_NE(buffer, 0u);
+    EXPECT_EQ(device.BufferFor(clip), buffer);
+
+    const std::uint32_t source = device.AcquireSource();
+    device.ReleaseSource(source);
+    EXPECT_EQ(device.AcquireSource(), source);
+}
+
+TEST(AudioDeviceTest, MasterVolumeIsClamped) {
+    AudioDevice device(AudioDevice::Mode::Headless);
+    device.SetMasterVolume(2.0f);
+    EXPECT_FLOAT_EQ(device.MasterVolume(), 1.0f);
+    device.SetMasterVolume(-1.0f);
+    EXPECT_FLOAT_EQ(device.MasterVolume(), 0.0f);
+}
+
+} // namespace
+} // namespace rr
