@@ -3,6 +3,7 @@
 #include "engine/app/AutomationServer.h"
 #include "engine/app/EngineCommands.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/Window.h"
 #include "engine/base/Log.h"
 #include "engine/base/ManualClock.h"
 #include "engine/base/NetworkReachability.h"
@@ -10,14 +11,22 @@
 #include "engine/base/SystemClock.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Screen.h"
+#include "engine/timing/Time.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace rr {
 namespace {
+
+// The window paces itself to this when vsync does not (a virtual display).
+constexpr std::chrono::duration<double> kTargetFrame(1.0 / 60.0);
 
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -27,6 +36,15 @@ bool HasDisplay() {
         }
     }
     return false;
+}
+
+bool WriteFrame(Renderer& renderer, const std::filesystem::path& file, std::string& outError) {
+    const Image frame = renderer.RenderToImage(Screen::Width(), Screen::Height());
+    if (frame.Empty()) {
+        outError = "the frame could not be drawn (see the log)";
+        return false;
+    }
+    return frame.WritePng(file, outError);
 }
 
 } // namespace
@@ -42,28 +60,62 @@ int Application::Main(int argc, const char* const* argv, const GameSetup& setup)
         std::cout << LaunchOptions::HelpText();
         return 0;
     }
-    if (!options->headless) {
-        std::cerr << (HasDisplay()
-                          ? "ringroad: this build has no window yet; run it with --headless\n"
-                          : "ringroad: no display found (DISPLAY is not set); run with --headless\n");
+    if (!options->headless && !options->screenshot && !HasDisplay()) {
+        std::cerr << "ringroad: no display found (DISPLAY is not set); run with --headless\n";
         return 1;
     }
     try {
-        return RunHeadless(*options, setup);
+        return Run(*options, setup);
     } catch (const std::exception& failure) {
         std::cerr << "ringroad: " << failure.what() << '\n';
         return 1;
     }
 }
 
-int Application::RunHeadless(const LaunchOptions& options, const GameSetup& setup) {
+int Application::Run(const LaunchOptions& options, const GameSetup& setup) {
     // Standard output carries the protocol; the log goes to stderr.
+    const bool windowed = !options.headless && !options.screenshot;
+
+    // The display comes first: a run that cannot render ends before it
+    // touches the saved state. Declared before the loop, so the scene goes
+    // first and the renderer before its context.
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    if (!options.headless) {
+        WindowSettings settings;
+        settings.offscreen = !windowed;
+        if (options.size) {
+            settings.width = options.size->width;
+            settings.height = options.size->height;
+        }
+        std::string error;
+        window = Window::Open(settings, error);
+        if (!window) {
+            std::cerr << "ringroad: " << error
+                      << (windowed ? "; run with --headless\n"
+                                   : " (offscreen rendering needs EGL, libegl-mesa0)\n");
+            return 1;
+        }
+        renderer = Renderer::Create();
+        if (!renderer) {
+            std::cerr << "ringroad: cannot render with this OpenGL driver (see the line above)\n";
+            return 1;
+        }
+        Log::Info("Rendering with " + Renderer::DriverDescription());
+    } else if (options.size) {
+        Screen::SetSize(options.size->width, options.size->height);
+    }
+
     Random::InitState(options.seed);
     if (options.offline) {
         NetworkReachability::SetOverride(false);
     }
+    // Headless and screenshot runs are reproducible: their wall clock starts at
+    // the system time and moves only when told. The window keeps real time.
     ManualClock clock(SystemClock().NowUtc());
-    WallClock::SetCurrent(&clock);
+    if (!windowed) {
+        WallClock::SetCurrent(&clock);
+    }
 
     const std::filesystem::path dataDir = options.ResolveDataDir();
     auto store = SqlitePreferenceStore::Open(dataDir / "prefs.db");
@@ -79,11 +131,20 @@ int Application::RunHeadless(const LaunchOptions& options, const GameSetup& setu
             store->MaintainBackup(real.count());
         });
         AutomationServer automation;
-        EngineCommands commands(automation, loop, prefs, &clock);
+        EngineCommands commands(automation, loop, prefs, windowed ? nullptr : &clock);
+        if (renderer) {
+            commands.SetScreenshooter([&renderer](const std::filesystem::path& file, std::string& outError) {
+                return WriteFrame(*renderer, file, outError);
+            });
+        }
         GameContext context{options, loop, prefs, automation, commands};
         setup(context);
 
-        if (options.script) {
+        if (windowed) {
+            exitCode = RunWindow(options, loop, automation, *window, *renderer);
+        } else if (options.screenshot) {
+            exitCode = RunScreenshot(options, loop, automation, *renderer);
+        } else if (options.script) {
             std::ifstream script(*options.script);
             if (!script) {
                 Log::Error("Cannot read the script " + options.script->string());
@@ -95,10 +156,91 @@ int Application::RunHeadless(const LaunchOptions& options, const GameSetup& setu
             automation.RunSession(std::cin, std::cout);
         }
     }
+    // The UI's hook points into the scene that is gone now.
+    Renderer::SetOverlay({});
     prefs.Save();
     Preferences::Install(nullptr);
     WallClock::SetCurrent(nullptr);
     return exitCode;
+}
+
+int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, AutomationServer& automation,
+                           Window& window, Renderer& renderer) {
+    std::ifstream script;
+    if (options.script) {
+        script.open(*options.script);
+        if (!script) {
+            Log::Error("Cannot read the script " + options.script->string());
+            return 1;
+        }
+    }
+    // Frames run by an automation command (advance, click) are shown too.
+    loop.SetRenderer([&window, &renderer] {
+        if (window.IsMinimized()) {
+            return;
+        }
+        const glm::ivec2 size = window.DrawableSize();
+        renderer.Render(size.x, size.y);
+        window.Present();
+    });
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now() - std::chrono::duration_cast<Clock::duration>(kTargetFrame);
+    while (window.PumpEvents(&loop.GetPointerRouter()) && !automation.QuitRequested()) {
+        if (script.is_open()) {
+            std::string line;
+            if (std::getline(script, line)) {
+                const std::string answer = automation.Execute(line);
+                if (!answer.empty()) {
+                    std::cout << answer << std::endl;
+                }
+                if (automation.QuitRequested()) {
+                    break;
+                }
+            } else {
+                script.close(); // the window stays until it is closed
+            }
+        }
+        const Clock::time_point now = Clock::now();
+        const std::chrono::duration<double> delta = now - last;
+        last = now;
+        loop.RunFrame(static_cast<float>(delta.count()));
+
+        // Vsync usually holds the frame; where it does not (or while
+        // minimised) sleep out the rest of it rather than spin.
+        const std::chrono::duration<double> spent = Clock::now() - last;
+        if (spent < kTargetFrame - std::chrono::milliseconds(1)) {
+            std::this_thread::sleep_for(kTargetFrame - spent);
+        }
+    }
+    loop.SetRenderer({});
+    return 0;
+}
+
+int Application::RunScreenshot(const LaunchOptions& options, FrameLoop& loop, AutomationServer& automation,
+                               Renderer& renderer) {
+    if (options.script) {
+        std::ifstream script(*options.script);
+        if (!script) {
+            Log::Error("Cannot read the script " + options.script->string());
+            return 1;
+        }
+        automation.RunSession(script, std::cout);
+    }
+    long long frames = std::llround(options.screenshotAt / FrameLoop::kHeadlessFrame);
+    // Every Start and a first Update have run before anything is shown.
+    if (frames == 0 && Time::FrameCount() == 0) {
+        frames = 1;
+    }
+    loop.RunFrames(frames);
+    std::string error;
+    if (!WriteFrame(renderer, *options.screenshot, error)) {
+        std::cerr << "ringroad: " << error << '\n';
+        return 1;
+    }
+    Log::Info("Wrote " + options.screenshot->string() + " (" + std::to_string(Screen::Width()) + "x" +
+              std::to_string(Screen::Height()) + ", " + std::to_string(Time::Now()) + " s of game time)");
+    return 0;
 }
 
 } // namespace rr

@@ -10,6 +10,8 @@ class AutomationServer;
 class EngineCommands;
 class FrameLoop;
 class Preferences;
+class Renderer;
+class Window;
 
 // What the game gets to build its scene and register its own commands.
 struct GameContext {
@@ -25,13 +27,28 @@ struct GameContext {
 // its scene, then runs until the end. Returns the process exit code. Content
 // or settings that fail to load (a thrown std::exception from setup) end the
 // run with the message on stderr and exit code 1.
+//
+// Run modes:
+//   window      (no mode flag) the game in its window until it is closed, with
+//               real frame times; --script commands run one per frame. Without
+//               a display: one line on stderr, exit 1.
+//   --headless  no window, no GL; the automation protocol on stdin or --script,
+//               frames of exactly 1/60 s, a manual wall clock.
+//   --screenshot FILE  offscreen (SDL's offscreen driver and EGL, no display):
+//               as headless it runs the --script, then --at seconds of 1/60 s
+//               frames, then writes the frame as a PNG. Exit 1 with one line
+//               when it cannot render or write.
 class Application {
 public:
     using GameSetup = std::function<void(GameContext&)>;
     static int Main(int argc, const char* const* argv, const GameSetup& setup);
 
 private:
-    static int RunHeadless(const LaunchOptions& options, const GameSetup& setup);
+    static int Run(const LaunchOptions& options, const GameSetup& setup);
+    static int RunWindow(const LaunchOptions& options, FrameLoop& loop, AutomationServer& automation,
+                         Window& window, Renderer& renderer);
+    static int RunScreenshot(const LaunchOptions& options, FrameLoop& loop, AutomationServer& automation,
+                             Renderer& renderer);
 };
 
 } // namespace rr

@@ -44,6 +44,8 @@ EngineCommands::EngineCommands(AutomationServer& server, FrameLoop& loop, Prefer
     server.Register("clock-advance", "clock-advance SECONDS", 1, 1, bind(&EngineCommands::ClockAdvance));
     server.Register("network", "network on|off", 1, 1, bind(&EngineCommands::Network));
     server.Register("log", "log", 0, 0, bind(&EngineCommands::Log));
+    server.Register("screenshot", "screenshot FILE (a PNG of the current frame)", 1, 1,
+                    bind(&EngineCommands::Screenshot));
     server.Register("quit", "quit", 0, 0, [this](const Arguments&) {
         mServer.RequestQuit();
         return AutomationReply::Ok();
@@ -273,6 +275,18 @@ AutomationReply EngineCommands::Log(const Arguments&) {
             {{"level", rr::Log::LevelName(line.level)}, {"text", rr::Log::StripMarkup(line.text)}});
     }
     return AutomationReply::Ok({{"lines", lines}});
+}
+
+AutomationReply EngineCommands::Screenshot(const Arguments& args) {
+    if (!mScreenshooter) {
+        return AutomationReply::Error("screenshot: rendering is unavailable in a headless run "
+                                      "(use the window or --screenshot)");
+    }
+    std::string error;
+    if (!mScreenshooter(args[0], error)) {
+        return AutomationReply::Error("screenshot: " + error);
+    }
+    return AutomationReply::Ok({{"file", args[0]}});
 }
 
 } // namespace rr

@@ -18,7 +18,7 @@ class Preferences;
 
 // The engine's automation commands: advance, frames, click, drag, active,
 // text, value, interactable, prefs-get, prefs-set, clock-set, clock-advance,
-// network, log, quit. Modules that own widgets teach `text`, `value` and
+// network, log, screenshot, quit. Modules that own widgets teach `text`, `value` and
 // `interactable` to read them (AddReader), and tell `click` where an object
 // sits on screen (AddLocator); scene objects are located through the main
 // camera. Objects are named by scene path ("Level/Cars/2").
@@ -32,7 +32,13 @@ public:
 
     EngineCommands(AutomationServer& server, FrameLoop& loop, Preferences& prefs, ManualClock* clock);
 
+    // Writes the current frame to a PNG file; false with a one-line reason.
+    using Screenshooter = std::function<bool(const std::filesystem::path& file, std::string& outError)>;
+
     void AddReader(const std::string& property, Reader reader);
+    // Set by runs that render (the window, --screenshot); without one,
+    // `screenshot` answers that rendering is unavailable.
+    void SetScreenshooter(Screenshooter screenshooter) { mScreenshooter = std::move(screenshooter); }
     void AddLocator(Locator locator);
     std::optional<glm::vec2> Locate(GameObject& object) const;
 
@@ -54,6 +60,7 @@ private:
     AutomationReply ClockAdvance(const Arguments& args);
     AutomationReply Network(const Arguments& args);
     AutomationReply Log(const Arguments& args);
+    AutomationReply Screenshot(const Arguments& args);
     GameObject* FindObject(const std::string& path, AutomationReply& outError) const;
     nlohmann::json Now() const;
 
@@ -63,6 +70,7 @@ private:
     ManualClock* mClock;
     std::vector<std::pair<std::string, Reader>> mReaders;
     std::vector<Locator> mLocators;
+    Screenshooter mScreenshooter;
 };
 
 } // namespace rr

@@ -7,16 +7,34 @@
 
 namespace rr {
 
-// What the command line asked for.
+// What the command line asked for. Without --headless or --screenshot the
+// game opens its window.
 struct LaunchOptions {
+    struct Size {
+        int width;
+        int height;
+    };
+    static constexpr int kMinSide = 16;
+    static constexpr int kMaxSide = 8192;
+    static constexpr double kMaxScreenshotAt = 24.0 * 3600.0;
+
     bool help = false;
     bool headless = false;
     bool offline = false;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dataDir;
     std::uint32_t seed = 1;
+    // --screenshot FILE: render offscreen and write the frame as a PNG.
+    std::optional<std::filesystem::path> screenshot;
+    // --at SECONDS: game time run before the shot (after the script, if any).
+    double screenshotAt = 0.0;
+    // --size WxH: drawable size of the window or the screenshot (each side
+    // kMinSide..kMaxSide); the Screen's default when absent.
+    std::optional<Size> size;
 
-    // Parses argv; on a bad option returns nullopt with a one-line reason.
+    // Parses argv; on a bad option, or options that do not go together
+    // (--screenshot with --headless, --at without --screenshot), returns
+    // nullopt with a one-line reason.
     static std::optional<LaunchOptions> Parse(int argc, const char* const* argv, std::string& outError);
     static std::string HelpText();
     // --data-dir, else $RINGROAD_DATA_DIR, else $XDG_DATA_HOME/ringroad, else ~/.local/share/ringroad.

@@ -1,0 +1,224 @@
+// Frame cost of the renderer on a full lot: a 15x25 ground with about 80
+// movers of the three car lengths, the sun's soft shadows, smooth edges
+// (the renderer's automatic choice: FXAA on llvmpipe; MSAA 4x as a variant), drawn
+// offscreen (SDL's offscreen driver + EGL) at the window's default size and at
+// a phone's full size.
+//
+// Reported per frame: wall time (the benchmark's time, with glFinish so the
+// GPU work is in it), `fps`, `main_cpu_ms` (the main thread: scene walk,
+// batching, GL submission) and `process_cpu_ms` (every thread, so on Mesa's
+// llvmpipe also the rasteriser's). Set RR_RENDER_BENCH_PNG=DIR to also write
+// each scene's first frame to DIR for a look.
+
+#include "engine/app/FrameLoop.h"
+#include "engine/app/Window.h"
+#include "engine/render/CameraBackground.h"
+#include "engine/render/CarModels.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelBuilder.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Screen.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using namespace rr;
+
+constexpr int kLotWidth = 15;  // cells along x
+constexpr int kLotLength = 25; // cells along z
+constexpr int kMovers = 80;
+
+// Bevelled boxes (about 100 triangles each), the procedural cars (about
+// 1800), or the cars casting their shadows from a plain box each.
+enum class Movers { Boxes, Cars, CarsBoxShadows };
+
+double CpuSeconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Pastel paints, as the game's skins use.
+constexpr std::array<glm::vec4, 6> kPaints = {
+    glm::vec4(0.96f, 0.45f, 0.42f, 1), glm::vec4(0.40f, 0.68f, 0.96f, 1), glm::vec4(0.99f, 0.80f, 0.35f, 1),
+    glm::vec4(0.50f, 0.82f, 0.55f, 1), glm::vec4(0.74f, 0.56f, 0.92f, 1), glm::vec4(0.98f, 0.62f, 0.78f, 1),
+};
+
+void BuildLot(Scene& scene, Movers movers) {
+    GameObject& camera = scene.CreateGameObject("Main Camera");
+    camera.SetTag(std::string(Camera::kMainCameraTag));
+    camera.GetTransform().SetPosition({0.0f, 31.0f, -14.5f});
+    camera.GetTransform().SetEulerAngles({66.0f, 0.0f, 0.0f});
+    CameraBackground& sky = camera.AddComponent<CameraBackground>(glm::vec3(0.55f, 0.80f, 0.97f));
+    sky.gradient = true;
+    sky.bottomColour = {0.85f, 0.94f, 1.0f};
+    camera.AddComponent<Camera>().fieldOfView = 50.0f;
+
+    GameObject& sun = scene.CreateGameObject("Sun");
+    sun.GetTransform().SetEulerAngles({55.0f, 35.0f, 0.0f});
+    sun.AddComponent<Light>();
+
+    const auto flat = [&scene](const char* name, glm::vec2 size, float y, glm::vec4 colour) {
+        GameObject& object = scene.CreateGameObject(name);
+        object.GetTransform().SetPosition({0.0f, y, 0.0f});
+        MeshRenderer& renderer = object.AddComponent<MeshRenderer>(
+            std::make_shared<MeshData>(MeshLibrary::RoundedSlab(size, 0.6f, 0.1f, 4, colour)), Material{});
+        renderer.castShadows = false;
+        renderer.material.gloss = 0.0f;
+    };
+    flat("Grass", {60.0f, 80.0f}, -0.12f, {0.62f, 0.85f, 0.55f, 1});
+    flat("Road", {kLotWidth + 5.0f, kLotLength + 5.0f}, -0.05f, {0.55f, 0.58f, 0.66f, 1});
+    flat("Lot", {static_cast<float>(kLotWidth), static_cast<float>(kLotLength)}, 0.0f,
+         {0.93f, 0.90f, 0.84f, 1});
+
+    // Movers of lengths 2, 3 and 4 cells, filling columns of the lot.
+    const std::array<CarLength, 3> lengths = {CarLength::Short, CarLength::Medium, CarLength::Long};
+    std::array<std::shared_ptr<const MeshData>, 3 * kPaints.size()> meshes;
+    std::array<std::shared_ptr<const MeshData>, 3> shadowBoxes;
+    const bool cars = movers != Movers::Boxes;
+    for (std::size_t l = 0; l < lengths.size(); ++l) {
+        const glm::vec2 footprint = CarModels::Footprint(lengths[l]);
+        for (std::size_t p = 0; p < kPaints.size(); ++p) {
+            meshes[l * kPaints.size() + p] =
+                cars ? std::make_shared<MeshData>(
+                           CarModels::BuildCar(lengths[l], CarColours{.body = kPaints[p]}))
+                     : std::make_shared<MeshData>(
+                           MeshLibrary::BevelledBox({footprint.x, 0.7f, footprint.y}, 0.12f, 2, kPaints[p]));
+        }
+        ModelBuilder box;
+        box.Add(MeshLibrary::Box({footprint.x * 0.9f, 0.7f, footprint.y * 0.95f}),
+                {.position = {0, 0.35f, 0}});
+        shadowBoxes[l] = std::make_shared<MeshData>(box.Build());
+    }
+    int placed = 0;
+    for (int column = 0; column < kLotWidth && placed < kMovers; ++column) {
+        int cell = column % 3; // stagger the columns
+        for (int turn = column; placed < kMovers; ++turn) {
+            const std::size_t l = static_cast<std::size_t>(turn % 3);
+            const int cells = static_cast<int>(lengths[l]);
+            if (cell + cells > kLotLength) {
+                break;
+            }
+            GameObject& mover = scene.CreateGameObject("Mover");
+            const float x = static_cast<float>(column) - kLotWidth * 0.5f + 0.5f;
+            const float z = static_cast<float>(cell) + cells * 0.5f - kLotLength * 0.5f;
+            mover.GetTransform().SetPosition({x, cars ? 0.0f : 0.35f, z});
+            mover.GetTransform().SetEulerAngles({0.0f, (placed % 2) ? 0.0f : 180.0f, 0.0f});
+            MeshRenderer& renderer = mover.AddComponent<MeshRenderer>(
+                meshes[l * kPaints.size() + static_cast<std::size_t>(placed) % kPaints.size()], Material{});
+            if (movers == Movers::CarsBoxShadows) {
+                renderer.shadowMesh = shadowBoxes[l];
+            }
+            cell += cells + 1;
+            ++placed;
+        }
+    }
+}
+
+// What the frame costs without one of its features.
+enum class Variant { Full, Msaa, NoShadows };
+
+struct Offscreen {
+    std::unique_ptr<Window> window;
+    std::array<std::unique_ptr<Renderer>, 3> renderers; // by Variant
+};
+
+Offscreen& Context() {
+    static Offscreen offscreen = [] {
+        Offscreen made;
+        std::string error;
+        made.window =
+            Window::Open({.title = "render bench", .width = 1080, .height = 1920, .offscreen = true}, error);
+        if (!made.window) {
+            std::cerr << "render_bench: " << error << "\n";
+            return made;
+        }
+        made.renderers[0] = Renderer::Create();
+        made.renderers[1] = Renderer::Create({.antialiasing = Antialiasing::Msaa});
+        made.renderers[2] = Renderer::Create({.shadowMapSize = 0});
+        std::cerr << "render_bench: " << Renderer::DriverDescription() << "\n";
+        return made;
+    }();
+    return offscreen;
+}
+
+void BM_RenderLot(benchmark::State& state, Movers movers, int width, int height, const char* name,
+                  Variant variant = Variant::Full) {
+    Offscreen& offscreen = Context();
+    if (!offscreen.renderers[static_cast<std::size_t>(variant)]) {
+        state.SkipWithError("no offscreen OpenGL context (needs EGL and Mesa)");
+        return;
+    }
+    Screen::SetSize(width, height);
+    FrameLoop loop;
+    BuildLot(loop.GetScene(), movers);
+    Renderer& renderer = *offscreen.renderers[static_cast<std::size_t>(variant)];
+    renderer.Render(width, height); // uploads meshes, sizes buffers
+    glFinish();
+    if (const char* folder = std::getenv("RR_RENDER_BENCH_PNG");
+        folder != nullptr && variant == Variant::Full) {
+        std::string error;
+        const std::string file = std::string(folder) + "/render_bench_" + name + ".png";
+        if (!renderer.RenderToImage(width, height).WritePng(file, error)) {
+            std::cerr << "render_bench: " << error << "\n";
+        }
+    }
+
+    double mainCpu = 0.0;
+    double processCpu = 0.0;
+    for (auto _ : state) {
+        const double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        renderer.Render(width, height);
+        glFinish();
+        mainCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
+        processCpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["main_cpu_ms"] = mainCpu * 1000.0 / frames;
+    state.counters["process_cpu_ms"] = processCpu * 1000.0 / frames;
+    state.counters["draw_calls"] = renderer.LastStats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer.LastStats().triangles);
+    state.counters["meshes"] = renderer.LastStats().meshes;
+}
+
+BENCHMARK_CAPTURE(BM_RenderLot, boxes_540x960, Movers::Boxes, 540, 960, "boxes_540x960")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, boxes_1080x1920, Movers::Boxes, 1080, 1920, "boxes_1080x1920")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_540x960, Movers::Cars, 540, 960, "cars_540x960")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920, Movers::Cars, 1080, 1920, "cars_1080x1920")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK_CAPTURE(BM_RenderLot, cars_box_shadows_540x960, Movers::CarsBoxShadows, 540, 960,
+                  "cars_box_shadows_540x960")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_box_shadows_1080x1920, Movers::CarsBoxShadows, 1080, 1920,
+                  "cars_box_shadows_1080x1920")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_msaa, Movers::Cars, 1080, 1920, "", Variant::Msaa)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_no_shadows, Movers::Cars, 1080, 1920, "", Variant::NoShadows)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace

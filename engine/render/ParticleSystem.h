@@ -1,0 +1,202 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <glm/glm.hpp>
+#include <utility>
+#include <vector>
+
+namespace rr {
+
+// A small CPU particle system: coin bursts, car trails, confetti, sparkles.
+//
+// Design note. A system runs cycles of `duration` seconds (one, or forever
+// when looping); while a cycle runs it emits at `emissionRate` per second,
+// `emissionRateOverDistance` per world unit its object moves, and each burst
+// once when the cycle's clock passes the burst's time. Particles emitted
+// between two frames are placed and aged as of the moment they were due
+// (and, in world space, where the emitter was at that moment), so a trail
+// behind a fast car stays even instead of clumping once per frame. Every
+// random draw goes through rr::Random in a fixed order, so a seeded run
+// repeats exactly. Particles are kept oldest first; expired ones are removed
+// in place, keeping that order for the renderer.
+//
+// State: Play starts a cycle (emitting); Stop ends emission at once, and the
+// particles already out live on unless cleared. IsPlaying is true from Play
+// until Stop, or until a finished one-shot run has lost its last particle.
+// Child systems (on descendant objects active in the hierarchy) follow the
+// parent's Play, Stop and Clear unless withChildren is false.
+
+// A value drawn uniformly between min and max (both included); no draw when equal.
+struct FloatRange {
+    float min = 1.0f;
+    float max = 1.0f;
+
+    float Draw() const;
+};
+
+// A colour picked from the palette when it is not empty; otherwise a blend
+// between min and max by one uniform draw (none when they are equal).
+struct ColourRange {
+    glm::vec4 min{1.0f};
+    glm::vec4 max{1.0f};
+    std::vector<glm::vec4> palette;
+
+    glm::vec4 Draw() const;
+};
+
+struct ColourKey {
+    float time; // in [0, 1] of a particle's life
+    glm::vec4 colour;
+};
+
+// Piecewise linear over life, keys in increasing time; held flat before the
+// first key and after the last; white when empty.
+struct ColourGradient {
+    std::vector<ColourKey> keys;
+
+    glm::vec4 Evaluate(float time) const;
+};
+
+struct CurveKey {
+    float time; // in [0, 1] of a particle's life
+    float value;
+};
+
+// Piecewise linear over life, keys in increasing time; held flat outside
+// them; 1 when empty.
+struct FloatCurve {
+    std::vector<CurveKey> keys;
+
+    float Evaluate(float time) const;
+};
+
+struct ParticleBurst {
+    float time = 0.0f; // seconds into the cycle, in [0, duration]
+    int count = 1;
+};
+
+enum class EmitterShapeType {
+    Point,  // from the origin, in every direction
+    Sphere, // from inside a ball of `radius`, outwards from its centre
+    Cone,   // from a disc of `radius` in the xz plane, up +y, spreading out to `angle` at the rim
+    Box,    // from inside a box of `boxSize`, up +y
+};
+
+// Where particles start and which way they fly, in the system's own space:
+// rotate the object to aim a cone or a box.
+struct EmitterShape {
+    EmitterShapeType type = EmitterShapeType::Point;
+    float radius = 0.5f;          // Sphere, Cone (0: a point with the cone's spread)
+    float angle = 25.0f;          // Cone: degrees from +y at the rim, in [0, 90]
+    glm::vec3 boxSize{1.0f};      // Box
+    bool randomDirection = false; // fly in a random direction whatever the shape
+};
+
+// Set-up of one system; a template's clone copies it.
+struct ParticleSettings {
+    float duration = 1.0f; // seconds of one emission cycle, > 0
+    bool looping = false;
+    bool playOnAwake = true; // Play(false) each time the component becomes enabled
+
+    FloatRange startLifetime{1.0f, 1.0f}; // seconds
+    FloatRange startSpeed{1.0f, 1.0f};    // units per second along the shape's direction
+    FloatRange startSize{0.1f, 0.1f};     // diameter in units
+    ColourRange startColour;
+
+    float gravityModifier = 0.0f; // times 9.81 units/s^2 down the world's -y
+    float drag = 0.0f;            // velocity lost per second, as a rate: v *= exp(-drag * dt)
+
+    float emissionRate = 0.0f;             // particles per second while a cycle runs
+    float emissionRateOverDistance = 0.0f; // particles per world unit the object moves while a cycle runs
+    std::vector<ParticleBurst> bursts;
+    EmitterShape shape;
+
+    // World space: particles stay where they were emitted when the object moves
+    // (trails). Local: they move with it, positions relative to its Transform.
+    bool worldSpace = false;
+
+    ColourGradient colourOverLife; // multiplies the start colour
+    FloatCurve sizeOverLife;       // multiplies the start size
+    int maxParticles = 1000;       // emission beyond this many live particles is dropped
+};
+
+struct Particle {
+    glm::vec3 position; // world space if worldSpace, else local to the system's Transform
+    glm::vec3 velocity; // in the same space
+    glm::vec4 colour;
+    float size;
+    float age;      // seconds since emission
+    float lifetime; // seconds; the particle is removed once age reaches it
+};
+
+class ParticleSystem final : public ComponentOf<ParticleSystem> {
+public:
+    static constexpr float kGravity = 9.81f;
+
+    ParticleSettings settings;
+
+    ParticleSystem() = default;
+    // Settings given up front, so that playOnAwake sees them when AddComponent enables it.
+    explicit ParticleSystem(ParticleSettings initial) : settings(std::move(initial)) {}
+    // Copies the settings only: a clone starts stopped, with no particles.
+    ParticleSystem(const ParticleSystem& other) : ComponentOf(other), settings(other.settings) {}
+
+    // Starts a cycle from time 0 unless one is already emitting; live
+    // particles carry on. Main thread, any phase.
+    void Play(bool withChildren = true);
+    // Ends emission now; live particles run out their lives, or vanish with clear.
+    void Stop(bool withChildren = true, bool clear = false);
+    // Removes every live particle; emission state is untouched.
+    void Clear(bool withChildren = true);
+    // Emits count particles now, at age 0, whether or not the system plays
+    // (still capped by maxParticles).
+    void Emit(int count);
+
+    bool IsPlaying() const { return mPlaying; }
+    bool IsEmitting() const { return mEmitting; }
+    // Emitting, or particles still live (here, or on a child system).
+    bool IsAlive(bool withChildren = true) const;
+    // Seconds into the current cycle.
+    float PlaybackTime() const { return mTime; }
+
+    // Live particles, oldest first; valid until the next Simulate, Emit or Clear.
+    const std::vector<Particle>& Particles() const { return mParticles; }
+
+    // Advances the system by deltaTime game seconds: ages, moves and removes
+    // particles, then emits what falls due. Update calls it with
+    // Time::DeltaTime(); tools and tests may call it directly.
+    void Simulate(float deltaTime);
+
+    void OnEnable() override;
+    // Stops and clears this system (a pooled effect comes back empty).
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    struct Start {
+        glm::vec4 colour;
+        float size;
+    };
+    struct Emitter; // the object's pose for one Simulate
+
+    std::vector<ParticleSystem*> Family(bool withChildren);
+    void Begin();
+    void RunCycles(float deltaTime, const Emitter& emitter);
+    // Emits count particles due `moment` seconds into a frame of deltaTime.
+    void EmitAt(int count, float moment, float deltaTime, const Emitter& emitter);
+    void Advance(Particle& particle, const Start& start, float deltaTime, const glm::vec3& gravity,
+                 float keep) const;
+
+    std::vector<Particle> mParticles;
+    std::vector<Start> mStarts; // parallel to mParticles
+    float mTime = 0.0f;
+    float mRateDebt = 0.0f;     // fraction of a particle owed to emissionRate
+    float mDistanceDebt = 0.0f; // same for emissionRateOverDistance
+    glm::vec3 mLastPosition{0.0f};
+    bool mHasLastPosition = false;
+    bool mPlaying = false;
+    bool mEmitting = false;
+};
+
+} // namespace rr

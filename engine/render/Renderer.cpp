@@ -1,0 +1,539 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/CameraBackground.h"
+#include "engine/render/FrameTarget.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlayRenderer.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <numeric>
+
+namespace rr {
+namespace {
+
+// Frames between releases of GPU meshes whose MeshData is gone.
+constexpr std::uint64_t kSweepInterval = 120;
+
+Renderer::OverlayBuilder& OverlayHook() {
+    static Renderer::OverlayBuilder hook;
+    return hook;
+}
+
+// The six planes of a view volume, pointing inwards (Gribb and Hartmann).
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+
+    explicit Frustum(const glm::mat4& viewProjection) {
+        const glm::mat4 m = glm::transpose(viewProjection);
+        planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+        for (glm::vec4& plane : planes) {
+            plane /= glm::length(glm::vec3(plane));
+        }
+    }
+
+    bool Sees(glm::vec3 centre, float radius) const {
+        for (const glm::vec4& plane : planes) {
+            if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+bool VersionAtLeast33(const char* version) {
+    int major = 0;
+    int minor = 0;
+    if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2) {
+        return false;
+    }
+    return major > 3 || (major == 3 && minor >= 3);
+}
+
+} // namespace
+
+struct Renderer::DrawItem {
+    const GpuMesh* mesh;
+    const GpuMesh* shadowMesh; // what goes into the shadow map
+    const Material* material;
+    bool receiveShadows;
+    bool visible;
+    bool caster;
+    bool blended;
+    float depth; // along the camera's view, for back-to-front blending
+    glm::vec3 centre;
+    float radius;
+    RenderInstance instance;
+};
+
+struct Renderer::Batch {
+    const GpuMesh* mesh;
+    std::uint32_t texture;
+    bool unlit;
+    bool receiveShadows;
+    float gloss;
+    std::size_t firstInstance;
+    std::size_t count;
+};
+
+void Renderer::SetOverlay(OverlayBuilder build) {
+    OverlayHook() = std::move(build);
+}
+
+std::string Renderer::DriverDescription() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string("OpenGL ") + (version != nullptr ? version : "?") + " on " +
+           (device != nullptr ? device : "?");
+}
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version == nullptr) {
+        Log::Error("Renderer: no OpenGL context is current; the window must create one first");
+        return nullptr;
+    }
+    if (!VersionAtLeast33(version)) {
+        Log::Error("Renderer: needs OpenGL 3.3 core, the driver offers " + std::string(version));
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> renderer(new Renderer(settings));
+    if (!renderer->Build()) {
+        return nullptr;
+    }
+    return renderer;
+}
+
+Renderer::Renderer(const RendererSettings& settings) : mSettings(settings) {}
+
+bool Renderer::Build() {
+    if (mSettings.antialiasing == Antialiasing::Automatic) {
+        const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = device != nullptr ? device : "";
+        const bool software = name.find("llvmpipe") != std::string::npos ||
+                              name.find("softpipe") != std::string::npos ||
+                              name.find("SwiftShader") != std::string::npos;
+        mSettings.antialiasing = software ? Antialiasing::Fxaa : Antialiasing::Msaa;
+    }
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    mSettings.samples = mSettings.antialiasing == Antialiasing::Msaa
+                            ? std::clamp(mSettings.samples, 1, std::max(1, static_cast<int>(maxSamples)))
+                            : 1;
+
+    mMeshProgram = GlProgram::Create("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+    mDepthProgram = GlProgram::Create("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
+    mBackgroundProgram =
+        GlProgram::Create("background", shaders::kBackgroundVertex, shaders::kBackgroundFragment);
+    mFxaaProgram = GlProgram::Create("fxaa", shaders::kFxaaVertex, shaders::kFxaaFragment);
+    mOverlay = OverlayRenderer::Create();
+    mParticles = ParticleRenderer::Create();
+    if (!mMeshProgram || !mDepthProgram || !mBackgroundProgram || !mFxaaProgram || !mOverlay || !mParticles) {
+        return false; // each logged its own line
+    }
+    mMeshProgram->Use();
+    mMeshProgram->Set("uTexture", 0);
+    mMeshProgram->Set("uShadowMap", 1);
+
+    mMeshes = std::make_unique<MeshCache>();
+    mTextures = std::make_unique<TextureCache>();
+    mTarget = std::make_unique<FrameTarget>();
+    if (mSettings.shadowMapSize > 0) {
+        mShadowMap = std::make_unique<ShadowMap>(mSettings.shadowMapSize);
+    }
+    mDefaultLight = std::make_unique<Light>();
+    glGenBuffers(1, &mInstanceBuffer);
+    glGenVertexArrays(1, &mEmptyVertexArray);
+    return GlCheckErrors("Renderer set-up");
+}
+
+Renderer::~Renderer() {
+    glDeleteVertexArrays(1, &mEmptyVertexArray);
+    glDeleteBuffers(1, &mInstanceBuffer);
+}
+
+void Renderer::Render(int width, int height) {
+    if (DrawFrame(width, height)) {
+        mTarget->CopyTo(0);
+    }
+}
+
+Image Renderer::RenderToImage(int width, int height) {
+    if (!DrawFrame(width, height)) {
+        return {};
+    }
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // GL reads bottom row first; images keep the top row first.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    for (int row = 0; row < height / 2; ++row) {
+        std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(row * rowBytes),
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>((row + 1) * rowBytes),
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>((height - 1 - row) * rowBytes));
+    }
+    if (!GlCheckErrors("Renderer::RenderToImage")) {
+        return {};
+    }
+    return image;
+}
+
+bool Renderer::DrawFrame(int width, int height) {
+    mStats = {};
+    if (width <= 0 || height <= 0 || !mTarget->Prepare(width, height, mSettings.samples)) {
+        return false;
+    }
+    if (++mFrames % kSweepInterval == 0) {
+        mMeshes->Sweep();
+    }
+
+    const Camera* camera = Camera::Main();
+    const CameraBackground* background =
+        camera != nullptr ? camera->GetComponent<CameraBackground>() : nullptr;
+    const Light* sun = Light::Main();
+    const Light& light = sun != nullptr ? *sun : *mDefaultLight;
+    const glm::vec3 lightDirection = sun != nullptr ? sun->Direction() : Light::DefaultDirection();
+
+    bool shadows = false;
+    glm::mat4 viewProjection(1.0f);
+    if (camera != nullptr) {
+        viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+        CollectMeshes(viewProjection, camera->Position(), camera->Forward());
+        BuildBatches();
+        shadows = light.shadows && light.shadowStrength > 0.0f && FitShadows(lightDirection);
+        if (shadows) {
+            DrawShadowCasters();
+        }
+    }
+
+    mTarget->BindScene();
+    ClearScene(background);
+    if (camera != nullptr) {
+        GlProgram& program = *mMeshProgram;
+        program.Use();
+        program.Set("uViewProjection", viewProjection);
+        program.Set("uCameraPosition", camera->Position());
+        program.Set("uLightDirection", lightDirection);
+        program.Set("uLightColour", light.colour * light.intensity);
+        program.Set("uSkyAmbient", light.skyAmbient);
+        program.Set("uGroundAmbient", light.groundAmbient);
+        program.Set("uShadowStrength", shadows ? std::clamp(light.shadowStrength, 0.0f, 1.0f) : 0.0f);
+        if (mShadowMap) {
+            mShadowMap->BindTexture(1);
+            program.Set("uShadowMatrix", mShadowMap->WorldToShadow());
+            program.Set("uNormalOffset", mShadowMap->TexelWorldSize() * 1.5f);
+            const float step = mSettings.shadowSoftness / static_cast<float>(mShadowMap->Size());
+            program.Set("uShadowTexel", glm::vec2(step));
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW); // MeshData's winding
+        DrawMeshes(mOpaque);
+    }
+    // After the opaque surfaces, so that only the sky that shows is shaded.
+    DrawBackground(background);
+    if (camera != nullptr) {
+        mMeshProgram->Use();
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // the shaders write premultiplied colour
+        glDepthMask(GL_FALSE);
+        DrawMeshes(mBlended);
+        const ParticleRenderer::Result particles = mParticles->Draw(*camera, viewProjection);
+        mStats.particles = particles.particles;
+        mStats.drawCalls += particles.drawCalls;
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    FinishScene(width, height);
+    mQuads.quads.clear();
+    if (const OverlayBuilder& build = OverlayHook()) {
+        build(mQuads);
+    }
+    mStats.quads = static_cast<int>(mQuads.quads.size());
+    mStats.drawCalls += mOverlay->Draw(mQuads, width, height, *mTextures);
+    glBindVertexArray(0);
+    return true;
+}
+
+void Renderer::FinishScene(int width, int height) {
+    if (mSettings.antialiasing != Antialiasing::Fxaa) {
+        mTarget->Resolve();
+        return;
+    }
+    mTarget->BindPlain();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    mFxaaProgram->Use();
+    mFxaaProgram->Set("uScene", 0);
+    mFxaaProgram->Set("uTexel",
+                      glm::vec2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mTarget->SceneTexture());
+    glBindVertexArray(mEmptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++mStats.drawCalls;
+}
+
+void Renderer::CollectMeshes(const glm::mat4& viewProjection, glm::vec3 cameraPosition,
+                             glm::vec3 cameraForward) {
+    const Frustum frustum(viewProjection);
+    mItems.clear();
+    for (const MeshRenderer* renderer : MeshRenderer::Enabled()) {
+        const GpuMesh* mesh = mMeshes->Get(renderer->mesh);
+        if (mesh == nullptr) {
+            continue;
+        }
+        const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
+        const glm::mat3 linear(model);
+        const float determinant = glm::determinant(linear);
+        if (!(std::abs(determinant) > 1e-12f)) {
+            continue; // scaled to nothing (or not a number): nothing to see
+        }
+        DrawItem item{};
+        item.mesh = mesh;
+        item.material = &renderer->material;
+        item.receiveShadows = renderer->receiveShadows;
+        item.centre = glm::vec3(model * glm::vec4(mesh->centre, 1.0f));
+        const float scale =
+            std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+        item.radius = mesh->radius * scale;
+        item.visible = frustum.Sees(item.centre, item.radius);
+        item.blended = renderer->material.colour.a < 1.0f;
+        item.shadowMesh = mesh;
+        if (renderer->shadowMesh) {
+            if (const GpuMesh* proxy = mMeshes->Get(renderer->shadowMesh)) {
+                item.shadowMesh = proxy;
+            }
+        }
+        item.caster = renderer->castShadows && !item.blended && !renderer->material.unlit &&
+                      glm::length(item.centre - cameraPosition) - item.radius < mSettings.shadowDistance;
+        if (!item.visible && !item.caster) {
+            continue;
+        }
+        item.depth = glm::dot(item.centre - cameraPosition, cameraForward);
+        item.instance.model = model;
+        item.instance.normal = glm::inverseTranspose(linear);
+        item.instance.colour = renderer->material.colour;
+        mItems.push_back(item);
+    }
+}
+
+void Renderer::BuildBatches() {
+    mOpaque.clear();
+    mBlended.clear();
+    mCasters.clear();
+    mInstances.clear();
+    std::vector<std::size_t> order;
+
+    // Appends the items of order (already sorted) as batches of runs that may
+    // share a draw.
+    const auto emit = [this, &order](std::vector<Batch>& batches, bool shadows) {
+        for (std::size_t index : order) {
+            const DrawItem& item = mItems[index];
+            const GpuMesh* mesh = shadows ? item.shadowMesh : item.mesh;
+            Batch* last = batches.empty() ? nullptr : &batches.back();
+            const bool joins =
+                last != nullptr && last->mesh == mesh &&
+                (shadows ||
+                 (last->receiveShadows == item.receiveShadows && last->texture == item.material->texture &&
+                  last->unlit == item.material->unlit && last->gloss == item.material->gloss));
+            if (joins) {
+                ++last->count;
+            } else {
+                batches.push_back({mesh, item.material->texture, item.material->unlit, item.receiveShadows,
+                                   item.material->gloss, mInstances.size(), 1});
+            }
+            mInstances.push_back(item.instance);
+        }
+    };
+    // Opaque order: small meshes before large ones, so the ground and other
+    // big backdrops come last and the depth test spares shading what the
+    // cars already cover; then by look, so groups stay together; then near
+    // to far within a group.
+    const auto lookOrder = [this](std::size_t a, std::size_t b) {
+        const DrawItem& x = mItems[a];
+        const DrawItem& y = mItems[b];
+        if (x.mesh->radius != y.mesh->radius) {
+            return x.mesh->radius < y.mesh->radius;
+        }
+        if (x.mesh != y.mesh) {
+            return std::less<>()(x.mesh, y.mesh);
+        }
+        if (x.material->texture != y.material->texture) {
+            return x.material->texture < y.material->texture;
+        }
+        if (x.material->unlit != y.material->unlit) {
+            return x.material->unlit < y.material->unlit;
+        }
+        if (x.receiveShadows != y.receiveShadows) {
+            return x.receiveShadows < y.receiveShadows;
+        }
+        if (x.material->gloss != y.material->gloss) {
+            return x.material->gloss < y.material->gloss;
+        }
+        return x.depth < y.depth;
+    };
+
+    for (std::size_t i = 0; i < mItems.size(); ++i) {
+        if (mItems[i].visible && !mItems[i].blended) {
+            order.push_back(i);
+        }
+    }
+    std::sort(order.begin(), order.end(), lookOrder);
+    emit(mOpaque, false);
+
+    order.clear();
+    for (std::size_t i = 0; i < mItems.size(); ++i) {
+        if (mItems[i].visible && mItems[i].blended) {
+            order.push_back(i);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b) { return mItems[a].depth > mItems[b].depth; });
+    emit(mBlended, false);
+
+    order.clear();
+    for (std::size_t i = 0; i < mItems.size(); ++i) {
+        if (mItems[i].caster) {
+            order.push_back(i);
+        }
+    }
+    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return std::less<>()(mItems[a].shadowMesh, mItems[b].shadowMesh);
+    });
+    emit(mCasters, true);
+
+    for (const Batch& batch : mOpaque) {
+        mStats.meshes += static_cast<int>(batch.count);
+        mStats.triangles += static_cast<std::size_t>(batch.mesh->indexCount / 3) * batch.count;
+    }
+    for (const Batch& batch : mBlended) {
+        mStats.meshes += static_cast<int>(batch.count);
+        mStats.triangles += static_cast<std::size_t>(batch.mesh->indexCount / 3) * batch.count;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mInstances.size() * sizeof(RenderInstance)),
+                 mInstances.empty() ? nullptr : mInstances.data(), GL_STREAM_DRAW);
+}
+
+bool Renderer::FitShadows(glm::vec3 lightDirection) {
+    if (!mShadowMap || mCasters.empty()) {
+        return false;
+    }
+    glm::vec3 low(INFINITY);
+    glm::vec3 high(-INFINITY);
+    for (const DrawItem& item : mItems) {
+        if (item.caster) {
+            low = glm::min(low, item.centre - item.radius);
+            high = glm::max(high, item.centre + item.radius);
+        }
+    }
+    mShadowMap->Fit(lightDirection, low, high);
+    return true;
+}
+
+void Renderer::DrawShadowCasters() {
+    mShadowMap->BeginCasters();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    // Faces towards the sun only: that halves what the rasteriser handles, and
+    // the depth bias below keeps lit faces from shadowing themselves.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    mDepthProgram->Use();
+    mDepthProgram->Set("uLightViewProjection", mShadowMap->LightViewProjection());
+    for (const Batch& batch : mCasters) {
+        glBindVertexArray(batch.mesh->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
+        MeshCache::BindInstances(batch.firstInstance * sizeof(RenderInstance));
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
+        ++mStats.drawCalls;
+        mStats.shadowCasters += static_cast<int>(batch.count);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::ClearScene(const CameraBackground* background) {
+    const glm::vec3 top = background != nullptr ? background->colour : CameraBackground::kDefaultColour;
+    glDepthMask(GL_TRUE);
+    glClearColor(top.r, top.g, top.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::DrawBackground(const CameraBackground* background) {
+    if (background != nullptr && !background->gradient) {
+        return; // the clear colour is the background
+    }
+    const glm::vec3 top = background != nullptr ? background->colour : CameraBackground::kDefaultColour;
+    const glm::vec3 bottom =
+        background != nullptr ? background->bottomColour : CameraBackground::kDefaultBottomColour;
+    // On the far plane, where the depth test lets it through only where
+    // nothing was drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    mBackgroundProgram->Use();
+    mBackgroundProgram->Set("uTop", top);
+    mBackgroundProgram->Set("uBottom", bottom);
+    glBindVertexArray(mEmptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    ++mStats.drawCalls;
+}
+
+void Renderer::DrawMeshes(const std::vector<Batch>& batches) {
+    GlProgram& program = *mMeshProgram;
+    std::uint32_t boundTexture = 0;
+    for (const Batch& batch : batches) {
+        program.Set("uUnlit", batch.unlit ? 1 : 0);
+        program.Set("uReceiveShadows", batch.receiveShadows ? 1 : 0);
+        program.Set("uGloss", batch.gloss);
+        program.Set("uTextured", batch.texture != 0 ? 1 : 0);
+        if (batch.texture != 0 && batch.texture != boundTexture) {
+            mTextures->Bind(batch.texture);
+            boundTexture = batch.texture;
+        }
+        glBindVertexArray(batch.mesh->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
+        MeshCache::BindInstances(batch.firstInstance * sizeof(RenderInstance));
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
+        ++mStats.drawCalls;
+    }
+}
+
+} // namespace rr

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "engine/render/Image.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/RenderInstance.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+class Camera;
+class CameraBackground;
+class FrameTarget;
+class GlProgram;
+class Light;
+class MeshCache;
+class OverlayRenderer;
+class ParticleRenderer;
+class ShadowMap;
+class TextureCache;
+
+// How edges are smoothed. Multisampling is the better picture, but a software
+// rasteriser pays for it on every sample of every layer drawn, so there a
+// filter over the finished image keeps the frame rate.
+enum class Antialiasing {
+    Automatic, // FXAA on a software rasteriser (Mesa's llvmpipe, softpipe), MSAA on a GPU
+    Msaa,      // RendererSettings::samples samples per pixel
+    Fxaa,      // one filter pass over the 3D image before the overlay
+    None,
+};
+
+struct RendererSettings {
+    Antialiasing antialiasing = Antialiasing::Automatic;
+    int samples = 4;              // with MSAA; clamped to what the driver offers
+    int shadowMapSize = 1024;     // texels per side of the sun's shadow map; 0 turns shadows off
+    float shadowDistance = 60.0f; // casters farther than this from the camera cast no shadow
+    float shadowSoftness = 1.0f;  // tap spacing of the soft edge in shadow-map texels (the edge spans ~4)
+};
+
+// What the last frame drew.
+struct RenderStats {
+    int drawCalls = 0;     // every pass
+    int meshes = 0;        // MeshRenderers in view
+    int shadowCasters = 0; // MeshRenderers drawn into the shadow map
+    int particles = 0;
+    int quads = 0; // overlay quads
+    std::size_t triangles = 0;
+};
+
+// Draws the scene as Camera::Main() sees it, then the 2D overlay.
+//
+// Design note. A frame walks the enabled MeshRenderers once, culls them to
+// the camera's view, and groups those that share a mesh and a material look
+// into instanced draws (one draw call per group, per pass), so a lot full of
+// identical cars and tiles costs a few dozen calls. Passes: the sun's shadow
+// map (ShadowMap), the background (CameraBackground), opaque meshes, blended
+// meshes back to front, particles, then the overlay on the resolved image.
+// The 3D passes go to an offscreen buffer (FrameTarget), multisampled or
+// filtered afterwards (Antialiasing); the overlay draws its own smooth edges. Light comes from Light::Main()
+// (defaults without one). Meshes and textures go to the GPU on first use and are freed once their CPU data is
+// gone. The camera projects with Screen's aspect, so frames should be Screen's size.
+//
+// A Renderer needs the OpenGL 3.3 core context it was created in to be
+// current whenever it is used or destroyed; main thread only.
+class Renderer {
+public:
+    // Fills a frame's overlay; called once per drawn frame, after the 3D pass.
+    using OverlayBuilder = std::function<void(QuadBatch&)>;
+
+    // Builds the GPU resources in the current context; nullptr (one log line
+    // naming the problem) when there is no usable OpenGL 3.3 context or a
+    // shader does not build.
+    static std::unique_ptr<Renderer> Create(const RendererSettings& settings = {});
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    // Draws one frame into the window's framebuffer of width x height pixels
+    // (the caller presents it). The frame loop's render phase.
+    void Render(int width, int height);
+    // Draws the same frame offscreen and reads it back; an empty Image (logged)
+    // when the frame cannot be drawn.
+    Image RenderToImage(int width, int height);
+
+    // The process-wide overlay hook (the UI module sets it; an empty function
+    // removes it). Kept while no renderer exists, so the UI may be built first.
+    static void SetOverlay(OverlayBuilder build);
+
+    const RenderStats& LastStats() const { return mStats; }
+    // The settings in effect: Automatic resolved, samples 1 unless MSAA.
+    const RendererSettings& Settings() const { return mSettings; }
+    // "OpenGL <version> on <renderer>" of the current context, for logs.
+    static std::string DriverDescription();
+
+private:
+    struct DrawItem;
+    struct Batch;
+
+    explicit Renderer(const RendererSettings& settings);
+    bool Build();
+    // Draws into the frame target, leaving its resolved image bound.
+    bool DrawFrame(int width, int height);
+    void CollectMeshes(const glm::mat4& viewProjection, glm::vec3 cameraPosition, glm::vec3 cameraForward);
+    void BuildBatches();
+    bool FitShadows(glm::vec3 lightDirection);
+    void DrawShadowCasters();
+    void ClearScene(const CameraBackground* background);
+    void DrawBackground(const CameraBackground* background);
+    void DrawMeshes(const std::vector<Batch>& batches);
+    void FinishScene(int width, int height);
+
+    RendererSettings mSettings;
+    RenderStats mStats;
+    std::unique_ptr<MeshCache> mMeshes;
+    std::unique_ptr<TextureCache> mTextures;
+    std::unique_ptr<FrameTarget> mTarget;
+    std::unique_ptr<ShadowMap> mShadowMap;
+    std::unique_ptr<OverlayRenderer> mOverlay;
+    std::unique_ptr<ParticleRenderer> mParticles;
+    std::unique_ptr<GlProgram> mMeshProgram;
+    std::unique_ptr<GlProgram> mDepthProgram;
+    std::unique_ptr<GlProgram> mBackgroundProgram;
+    std::unique_ptr<GlProgram> mFxaaProgram;
+    std::unique_ptr<Light> mDefaultLight; // the look of a scene without a Light
+    unsigned mInstanceBuffer = 0;
+    unsigned mEmptyVertexArray = 0;
+    std::vector<DrawItem> mItems;
+    std::vector<Batch> mOpaque;
+    std::vector<Batch> mBlended;
+    std::vector<Batch> mCasters;
+    std::vector<RenderInstance> mInstances;
+    QuadBatch mQuads;
+    std::uint64_t mFrames = 0;
+};
+
+} // namespace rr

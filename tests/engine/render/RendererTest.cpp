@@ -1,0 +1,413 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/app/FrameLoop.h"
+#include "engine/app/Window.h"
+#include "engine/render/CameraBackground.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextureRegistry.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Screen.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace rr {
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 96;
+constexpr glm::vec3 kBlue{0.0f, 0.0f, 1.0f};
+constexpr glm::vec3 kRed{1.0f, 0.0f, 0.0f};
+
+// Within tolerance (0..255 per channel) of an RGB colour given in 0..1.
+::testing::AssertionResult ColourNear(const Image& image, glm::ivec2 point, glm::vec3 expected,
+                                      int tolerance = 6) {
+    const glm::u8vec4 actual = image.PixelAt(point.x, point.y);
+    for (int channel = 0; channel < 3; ++channel) {
+        const int want = static_cast<int>(std::lround(expected[channel] * 255.0f));
+        if (std::abs(static_cast<int>(actual[channel]) - want) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "pixel (" << point.x << ", " << point.y << ") is (" << int(actual.r) << ", "
+                   << int(actual.g) << ", " << int(actual.b) << "), expected about ("
+                   << std::lround(expected.r * 255) << ", " << std::lround(expected.g * 255) << ", "
+                   << std::lround(expected.b * 255) << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+float Luminance(const Image& image, glm::ivec2 point) {
+    const glm::u8vec4 pixel = image.PixelAt(point.x, point.y);
+    return 0.3f * pixel.r + 0.59f * pixel.g + 0.11f * pixel.b;
+}
+
+// One offscreen context for the whole suite: opening EGL is the slow part.
+// CI has Mesa, so a machine where it cannot open is a failure, not a skip.
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sWindow = Window::Open(
+            {.title = "renderer test", .width = kWidth, .height = kHeight, .offscreen = true}, sOpenError);
+        if (sWindow) {
+            sRenderer = Renderer::Create();
+        }
+    }
+    static void TearDownTestSuite() {
+        sRenderer.reset();
+        sWindow.reset();
+    }
+
+    void SetUp() override {
+        ASSERT_NE(sWindow, nullptr)
+            << "offscreen rendering (SDL's offscreen driver with EGL) is unavailable: " << sOpenError
+            << "; it needs libegl-mesa0 and libgl1-mesa-dri";
+        ASSERT_NE(sRenderer, nullptr) << "the renderer did not build in an OpenGL 3.3 context";
+        Screen::SetSize(kWidth, kHeight);
+        loop = std::make_unique<FrameLoop>();
+    }
+    void TearDown() override {
+        loop.reset();
+        Renderer::SetOverlay({});
+    }
+
+    Scene& GetScene() { return loop->GetScene(); }
+
+    Camera& AddCamera(glm::vec3 position, glm::vec3 eulerDegrees, std::optional<glm::vec3> clear = kBlue) {
+        GameObject& object = GetScene().CreateGameObject("Camera");
+        object.SetTag(std::string(Camera::kMainCameraTag));
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().SetEulerAngles(eulerDegrees);
+        if (clear) {
+            object.AddComponent<CameraBackground>(*clear);
+        }
+        return object.AddComponent<Camera>();
+    }
+
+    MeshRenderer& AddBox(glm::vec3 position, glm::vec3 size, Material material) {
+        GameObject& object = GetScene().CreateGameObject("Box");
+        object.GetTransform().SetPosition(position);
+        return object.AddComponent<MeshRenderer>(std::make_shared<MeshData>(MeshLibrary::Box(size)),
+                                                 material);
+    }
+
+    Light& AddLight(glm::vec3 direction) {
+        GameObject& object = GetScene().CreateGameObject("Sun");
+        object.GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 0, 1)));
+        return object.AddComponent<Light>();
+    }
+
+    Image Draw() {
+        Image frame = sRenderer->RenderToImage(Screen::Width(), Screen::Height());
+        EXPECT_FALSE(frame.Empty());
+        return frame;
+    }
+
+    static glm::ivec2 ScreenPixel(const Camera& camera, glm::vec3 world) {
+        const glm::vec3 screen = camera.WorldToScreenPoint(world);
+        return {static_cast<int>(screen.x), static_cast<int>(screen.y)};
+    }
+
+    inline static std::unique_ptr<Window> sWindow;
+    inline static std::unique_ptr<Renderer> sRenderer;
+    inline static std::string sOpenError;
+    std::unique_ptr<FrameLoop> loop;
+};
+
+const Material kUnlitRed{.colour = {1, 0, 0, 1}, .unlit = true};
+
+TEST_F(RendererTest, DrawsAnUnlitBoxOverTheClearColourAndTheOverlayOnTop) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    AddBox({0, 0, 0}, {2, 2, 2}, kUnlitRed);
+    Renderer::SetOverlay([](QuadBatch& batch) {
+        batch.quads.push_back({.min = {2, 2}, .max = {14, 14}, .colour = {0, 1, 0, 1}});
+    });
+
+    const Image frame = Draw();
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_EQ(frame.height, kHeight);
+    EXPECT_TRUE(ColourNear(frame, {32, 48}, kRed));
+    EXPECT_TRUE(ColourNear(frame, {32, 90}, kBlue)) << "above the box";
+    EXPECT_TRUE(ColourNear(frame, {61, 48}, kBlue)) << "right of the box";
+    EXPECT_TRUE(ColourNear(frame, {7, 7}, {0, 1, 0})) << "the quad, at the bottom-left";
+    EXPECT_TRUE(ColourNear(frame, {20, 7}, kBlue)) << "right of the quad";
+    EXPECT_TRUE(ColourNear(frame, {7, 20}, kBlue)) << "above the quad";
+    EXPECT_EQ(sRenderer->LastStats().meshes, 1);
+    EXPECT_EQ(sRenderer->LastStats().quads, 1);
+}
+
+// The picture must agree with the camera's own conversions, which the input
+// and the automation use: a left-handed view, +x to the right both looking
+// forward and looking down.
+TEST_F(RendererTest, ObjectsAppearWhereTheCameraSaysTheyAre) {
+    struct Case {
+        const char* name;
+        glm::vec3 cameraPosition;
+        glm::vec3 cameraEuler;
+        bool orthographic;
+        glm::vec3 object;
+        int side;   // +1: right half of the screen, -1: left half
+        int height; // +1: upper half, -1: lower half
+    };
+    const Case cases[] = {
+        {"forward, +x", {0, 0, -6}, {0, 0, 0}, false, {1.2f, 0.8f, 0}, +1, +1},
+        {"forward, -x", {0, 0, -6}, {0, 0, 0}, false, {-1.2f, -0.8f, 0}, -1, -1},
+        {"down, +x +z", {0, 8, 0}, {90, 0, 0}, false, {1.2f, 0, 1.8f}, +1, +1},
+        {"down, -x -z", {0, 8, 0}, {90, 0, 0}, false, {-1.2f, 0, -1.8f}, -1, -1},
+        {"down, yawed 90", {0, 8, 0}, {90, 90, 0}, false, {0, 0, -1.2f}, +1, 0},
+        {"orthographic, down", {0, 8, 0}, {90, 0, 0}, true, {1.5f, 0, -2.0f}, +1, -1},
+        {"tilted like the game", {0, 14, -6}, {66, 0, 0}, false, {2.0f, 0, 3.0f}, +1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loop.reset();
+        loop = std::make_unique<FrameLoop>();
+        Camera& camera = AddCamera(c.cameraPosition, c.cameraEuler);
+        camera.orthographic = c.orthographic;
+        AddBox(c.object, glm::vec3(0.3f), kUnlitRed);
+        const Image frame = Draw();
+
+        glm::vec2 sum(0.0f);
+        int count = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const glm::u8vec4 pixel = frame.PixelAt(x, y);
+                if (pixel.r > 128 && pixel.b < 128) {
+                    sum += glm::vec2(x + 0.5f, y + 0.5f);
+                    ++count;
+                }
+            }
+        }
+        ASSERT_GT(count, 0) << "the box is not in the picture";
+        const glm::vec2 centroid = sum / static_cast<float>(count);
+        const glm::vec2 expected(camera.WorldToScreenPoint(c.object));
+        EXPECT_NEAR(centroid.x, expected.x, 1.5f);
+        EXPECT_NEAR(centroid.y, expected.y, 1.5f);
+        if (c.side != 0) {
+            EXPECT_EQ(centroid.x > kWidth / 2.0f, c.side > 0) << "centroid x " << centroid.x;
+        }
+        if (c.height != 0) {
+            EXPECT_EQ(centroid.y > kHeight / 2.0f, c.height > 0) << "centroid y " << centroid.y;
+        }
+    }
+}
+
+TEST_F(RendererTest, EdgesAreSmoothedWithEitherAntialiasing) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    MeshRenderer& box = AddBox({0, 0, 0}, {2, 2, 2}, kUnlitRed);
+    box.GetTransform().SetEulerAngles({0, 0, 20});
+    struct Case {
+        Antialiasing mode;
+        int smoothedAtLeast;
+    };
+    for (const Case c :
+         {Case{Antialiasing::Msaa, 30}, Case{Antialiasing::Fxaa, 30}, Case{Antialiasing::None, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        const auto renderer = Renderer::Create({.antialiasing = c.mode});
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->Settings().antialiasing, c.mode);
+        EXPECT_EQ(renderer->Settings().samples, c.mode == Antialiasing::Msaa ? 4 : 1);
+        const Image frame = renderer->RenderToImage(kWidth, kHeight);
+        ASSERT_FALSE(frame.Empty());
+        // Unsmoothed, every pixel is either red or blue.
+        int blended = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const glm::u8vec4 pixel = frame.PixelAt(x, y);
+                if (pixel.r > 40 && pixel.r < 215 && pixel.b > 40 && pixel.b < 215) {
+                    ++blended;
+                }
+            }
+        }
+        if (c.smoothedAtLeast > 0) {
+            EXPECT_GE(blended, c.smoothedAtLeast)
+                << "pixels on the box's slanted edges should blend red and blue";
+        } else {
+            EXPECT_EQ(blended, 0);
+        }
+        EXPECT_TRUE(ColourNear(frame, {32, 48}, kRed)) << "smoothing leaves the inside alone";
+    }
+}
+
+TEST_F(RendererTest, BackgroundIsThePlainColourOrTheGradient) {
+    struct Case {
+        const char* name;
+        std::optional<CameraBackground> background;
+        glm::vec3 top;
+        glm::vec3 bottom;
+    };
+    CameraBackground gradient({0.2f, 0.4f, 0.6f});
+    gradient.gradient = true;
+    gradient.bottomColour = {0.9f, 0.8f, 0.7f};
+    const Case cases[] = {
+        {"plain", CameraBackground({0.3f, 0.6f, 0.1f}), {0.3f, 0.6f, 0.1f}, {0.3f, 0.6f, 0.1f}},
+        {"gradient", gradient, {0.2f, 0.4f, 0.6f}, {0.9f, 0.8f, 0.7f}},
+        {"none: the default sky", std::nullopt, CameraBackground::kDefaultColour,
+         CameraBackground::kDefaultBottomColour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loop.reset();
+        loop = std::make_unique<FrameLoop>();
+        Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0}, std::nullopt);
+        if (c.background) {
+            camera.GetGameObject().AddComponent<CameraBackground>(*c.background);
+        }
+        const Image frame = Draw();
+        EXPECT_TRUE(ColourNear(frame, {kWidth / 2, kHeight - 1}, c.top, 8));
+        EXPECT_TRUE(ColourNear(frame, {kWidth / 2, 0}, c.bottom, 8));
+    }
+}
+
+TEST_F(RendererTest, LitFacesFollowTheLightAndShadowsFallAlongIt) {
+    struct Case {
+        bool shadows;
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.shadows ? "shadows on" : "shadows off");
+        loop.reset();
+        loop = std::make_unique<FrameLoop>();
+        const Camera& camera = AddCamera({0, 10, 0}, {90, 0, 0});
+        Light& sun = AddLight({1, -1, 0});
+        ASSERT_NEAR(glm::distance(sun.Direction(), glm::normalize(glm::vec3(1, -1, 0))), 0.0f, 1e-4f);
+        sun.shadows = c.shadows;
+        sun.shadowStrength = 1.0f;
+        GameObject& ground = GetScene().CreateGameObject("Ground");
+        // No highlight on the ground: it would differ from probe to probe.
+        MeshRenderer& plane =
+            ground.AddComponent<MeshRenderer>(std::make_shared<MeshData>(MeshLibrary::Plane({12, 12})),
+                                              Material{.colour = {0.7f, 0.7f, 0.7f, 1}, .gloss = 0});
+        plane.castShadows = false;
+        AddBox({0, 1.5f, 0}, {1, 1, 1}, Material{.colour = {0.9f, 0.9f, 0.9f, 1}});
+
+        const Image frame = Draw();
+        const float boxTop = Luminance(frame, ScreenPixel(camera, {0, 2, 0}));
+        const float inShadow = Luminance(frame, ScreenPixel(camera, {1.5f, 0, 0}));
+        const float open = Luminance(frame, ScreenPixel(camera, {-3, 0, 0}));
+        // The light comes down at 45 degrees: the top of the box, facing up,
+        // is lit much better than the ambient alone would.
+        EXPECT_GT(boxTop, 150.0f);
+        if (c.shadows) {
+            EXPECT_LT(inShadow, open * 0.8f) << "the ground under the box's shadow should be darker";
+            EXPECT_GT(sRenderer->LastStats().shadowCasters, 0);
+        } else {
+            EXPECT_NEAR(inShadow, open, 3.0f);
+        }
+    }
+}
+
+TEST_F(RendererTest, BlendedSurfacesShowWhatIsBehind) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    AddBox({0, 0, 0}, {2, 2, 2}, Material{.colour = {1, 1, 1, 0.5f}, .unlit = true});
+    const Image frame = Draw();
+    EXPECT_TRUE(ColourNear(frame, {32, 48}, {0.5f, 0.5f, 1.0f}, 8));
+}
+
+// The GPU copy is keyed by the mesh's address; a new mesh at the address of a
+// freed one (which the allocator likes to hand out) must not draw the old one.
+TEST_F(RendererTest, AMeshFreedAndReplacedDrawsTheNewOne) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    MeshRenderer& box = AddBox({0, 0, 0}, {2, 2, 2}, Material{.unlit = true});
+    box.mesh = std::make_shared<MeshData>(MeshLibrary::Box({2, 2, 2}, {1, 0, 0, 1}));
+    EXPECT_TRUE(ColourNear(Draw(), {32, 48}, kRed));
+    box.mesh.reset();
+    box.mesh = std::make_shared<MeshData>(MeshLibrary::Box({2, 2, 2}, {0, 1, 0, 1}));
+    EXPECT_TRUE(ColourNear(Draw(), {32, 48}, {0, 1, 0}));
+}
+
+TEST_F(RendererTest, HiddenAndDisabledRenderersAreNotDrawn) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    MeshRenderer& box = AddBox({0, 0, 0}, {2, 2, 2}, kUnlitRed);
+    box.SetEnabled(false);
+    EXPECT_TRUE(ColourNear(Draw(), {32, 48}, kBlue));
+    box.SetEnabled(true);
+    box.GetGameObject().SetActive(false);
+    EXPECT_TRUE(ColourNear(Draw(), {32, 48}, kBlue));
+    box.GetGameObject().SetActive(true);
+    EXPECT_TRUE(ColourNear(Draw(), {32, 48}, kRed));
+}
+
+TEST_F(RendererTest, ParticlesAreDrawnAsSoftBlobsFacingTheCamera) {
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    ParticleSettings settings;
+    settings.playOnAwake = false;
+    settings.startSpeed = {0, 0};
+    settings.startSize = {2, 2};
+    settings.startLifetime = {10, 10};
+    settings.startColour.min = settings.startColour.max = {1, 1, 1, 1};
+    GameObject& effect = GetScene().CreateGameObject("Sparkle");
+    effect.GetTransform().SetPosition({0.5f, 0, 0});
+    ParticleSystem& system = effect.AddComponent<ParticleSystem>(settings);
+    system.Emit(1);
+    ASSERT_EQ(system.Particles().size(), 1u);
+
+    const Camera& camera = *Camera::Main();
+    const Image frame = Draw();
+    EXPECT_TRUE(ColourNear(frame, ScreenPixel(camera, {0.5f, 0, 0}), {1, 1, 1}, 10)) << "the core is solid";
+    const glm::u8vec4 rim =
+        frame.PixelAt(ScreenPixel(camera, {1.35f, 0, 0}).x, ScreenPixel(camera, {0, 0, 0}).y);
+    EXPECT_GT(rim.r, 10) << "the rim blends";
+    EXPECT_LT(rim.r, 245) << "the rim blends";
+    EXPECT_TRUE(ColourNear(frame, ScreenPixel(camera, {0.5f, 1.2f, 0}), kBlue))
+        << "a round blob, not a square";
+    EXPECT_EQ(sRenderer->LastStats().particles, 1);
+}
+
+// Each case draws one quad over plain black and probes it.
+TEST_F(RendererTest, OverlayQuadsHaveRoundedCornersOutlinesShadowsAndTextures) {
+    const std::uint32_t fourColours = TextureRegistry::Register(
+        2, 2, 4, {255, 0, 0, 255, 0, 255, 0, 255, /* second row */ 0, 0, 255, 255, 255, 255, 255, 255});
+    const std::uint32_t coverage = TextureRegistry::Register(2, 1, 1, {0, 255});
+    struct Probe {
+        glm::ivec2 point;
+        glm::vec3 colour;
+    };
+    struct Case {
+        const char* name;
+        Quad quad;
+        std::vector<Probe> probes;
+    };
+    const glm::vec3 black(0.0f);
+    const glm::vec3 white(1.0f);
+    const Case cases[] = {
+        {"rounded corners",
+         {.min = {10, 10}, .max = {50, 50}, .colour = {1, 1, 1, 1}, .cornerRadius = 14},
+         {{{11, 11}, black}, {{30, 30}, white}, {{11, 30}, white}, {{48, 48}, black}}},
+        {"outline inside the edge",
+         {.min = {10, 10},
+          .max = {50, 50},
+          .colour = {1, 1, 1, 1},
+          .outlineWidth = 4,
+          .outlineColour = {1, 0, 0, 1}},
+         {{{12, 30}, {1, 0, 0}}, {{30, 30}, white}, {{8, 30}, black}}},
+        {"shadow below",
+         {.min = {10, 30},
+          .max = {50, 60},
+          .colour = {1, 1, 1, 1},
+          .shadowSize = 3,
+          .shadowColour = {0, 1, 0, 1},
+          .shadowOffset = {0, -10}},
+         {{{30, 40}, white}, {{30, 25}, {0, 1, 0}}, {{30, 66}, black}}},
+        {"texture: uvMin at min, v = 0 the first row",
+         {.min = {0, 0}, .max = {40, 40}, .colour = {1, 1, 1, 1}, .texture = fourColours},
+         {{{10, 10}, {1, 0, 0}}, {{30, 10}, {0, 1, 0}}, {{10, 30}, {0, 0, 1}}, {{30, 30}, white}}},
+        {"coverage texture tints with colour",
+         {.min = {0, 0}, .max = {40, 20}, .colour = {1, 1, 0, 1}, .texture = coverage, .alphaTexture = true},
+         {{{5, 10}, black}, {{35, 10}, {1, 1, 0}}}},
+    };
+    AddCamera({0, 0, -5}, {0, 0, 0}, glm::vec3(0.0f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer::SetOverlay([&c](QuadBatch& batch) { batch.quads.push_back(c.quad); });
+        const Image frame = Draw();
+        for (const Probe& probe : c.probes) {
+            EXPECT_TRUE(ColourNear(frame, probe.point, probe.colour, 12));
+        }
+    }
+}
+
+} // namespace
+} // namespace rr
