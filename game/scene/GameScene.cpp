@@ -4,30 +4,62 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/scene/Angles.h"
 #include "engine/scene/Camera.h"
-#include "game/core/GridGenerate.h"
-#include "game/core/SquareUnit.h"
+#include "game/content/CatalogueLoader.h"
+#include "game/core/DataGame.h"
+#include "game/core/GameAutomation.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelControl.h"
+#include "game/core/ObjectPooling.h"
+
+#include <filesystem>
+#include <stdexcept>
 
 namespace {
 
-// The lot is seen from above and a little behind, as on a phone held upright.
+// The lot is seen from high above and a little behind, as on a phone held
+// upright. Levels are centred on the world origin and the big lots ship
+// scaled down, so one pose frames every lot size, its ring road and the exit
+// barrier in portrait 540 x 960; the exit road runs off the left edge.
+constexpr glm::vec3 kCameraPosition{0.0f, 24.0f, -6.4f};
+constexpr glm::vec3 kCameraAngles{75.0f, 0.0f, 0.0f};
+
 void BuildCamera(rr::Scene& scene) {
     rr::GameObject& camera = scene.CreateGameObject("Main Camera");
     camera.SetTag("MainCamera");
-    camera.GetTransform().SetPosition({0.0f, 14.0f, -6.0f});
-    camera.GetTransform().SetEulerAngles({66.0f, 0.0f, 0.0f});
+    camera.GetTransform().SetPosition(kCameraPosition);
+    camera.GetTransform().SetEulerAngles(kCameraAngles);
     camera.AddComponent<rr::Camera>();
 }
 
-void BuildGround(rr::Scene& scene) {
-    rr::TemplateNode tile("Tile");
-    tile.AddComponent<SquareUnit>();
-    rr::GameObject& ground = scene.CreateGameObject("Ground");
-    ground.SetActive(false);
-    GridGenerate& generator = ground.AddComponent<GridGenerate>();
-    generator.x = 5;
-    generator.z = 5;
-    generator.groundUnit = rr::Template(std::move(tile));
-    ground.SetActive(true);
+// The shipped content sits in assets/ of the source tree this file belongs
+// to, unless the loader's own rules ($RINGROAD_ASSETS first) find it.
+std::filesystem::path AssetsDirectory() {
+    std::filesystem::path found = CatalogueLoader::FindAssetsDirectory();
+    if (!found.empty()) {
+        return found;
+    }
+    const std::filesystem::path sourceTree =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+    if (std::filesystem::is_directory(sourceTree / "levels")) {
+        return sourceTree;
+    }
+    throw std::runtime_error("no assets directory found; set RINGROAD_ASSETS to the game's assets/");
+}
+
+// The controllers live for the whole scene. The catalogue is filled before
+// its object wakes, so everything built from it finds it complete; the first
+// level is built on the first frame, by GameManager.
+void BuildControllers(rr::Scene& scene) {
+    scene.CreateGameObject("DataGame").AddComponent<DataGame>();
+
+    rr::GameObject& catalogue = scene.CreateGameObject("ObjectPooling");
+    catalogue.SetActive(false);
+    ObjectPooling& pool = catalogue.AddComponent<ObjectPooling>();
+    CatalogueLoader::Load(pool, AssetsDirectory());
+    catalogue.SetActive(true);
+
+    scene.CreateGameObject("LevelControl").AddComponent<LevelControl>();
+    scene.CreateGameObject("GameManager").AddComponent<GameManager>();
 }
 
 } // namespace
@@ -35,5 +67,6 @@ void BuildGround(rr::Scene& scene) {
 void BuildGameScene(rr::GameContext& context) {
     rr::Scene& scene = context.loop.GetScene();
     BuildCamera(scene);
-    BuildGround(scene);
+    BuildControllers(scene);
+    GameAutomation::Register(context.automation, context.loop);
 }

@@ -49,7 +49,7 @@ TEST(HeadlessProtocolTest, AnswersEveryLineAndSavesAcrossRuns) {
                                        "frames 3\n"
                                        "prefs-set LEVEL int 7\n"
                                        "prefs-set Name string \"Lot 3\"\n"
-                                       "active \"Ground/Tile 0 0\"\n"
+                                       "active Level/Cars/0\n"
                                        "network off\n"
                                        "clock-set 2026-12-24T23:59:30\n"
                                        "clock-advance 45\n");

@@ -1,0 +1,138 @@
+#include "game/content/CatalogueLoader.h"
+
+#include "game/content/ContentError.h"
+#include "game/content/LevelBuilder.h"
+#include "game/content/SkinCatalogue.h"
+#include "game/core/ObjectPooling.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+namespace {
+
+bool HoldsLevels(const std::filesystem::path& dir) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(dir / "levels" / "level_000.json", error);
+}
+
+std::filesystem::path SearchUp(std::filesystem::path from) {
+    std::error_code error;
+    for (int depth = 0; depth < 8 && !from.empty(); ++depth) {
+        if (HoldsLevels(from / "assets")) {
+            return from / "assets";
+        }
+        if (!from.has_parent_path() || from.parent_path() == from) {
+            break;
+        }
+        from = from.parent_path();
+    }
+    return {};
+}
+
+std::string NumberedName(std::string_view prefix, int index) {
+    std::array<char, 16> digits{};
+    std::snprintf(digits.data(), digits.size(), "%03d", index);
+    return std::string(prefix) + "_" + digits.data() + ".json";
+}
+
+} // namespace
+
+std::filesystem::path CatalogueLoader::FindAssetsDirectory() {
+    for (const char* variable : {"RINGROAD_ASSETS"}) {
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    if (const char* source = std::getenv("RR_SOURCE_DIR"); source != nullptr && *source != '\0') {
+        if (HoldsLevels(std::filesystem::path(source) / "assets")) {
+            return std::filesystem::path(source) / "assets";
+        }
+    }
+    std::error_code error;
+    if (auto found = SearchUp(std::filesystem::current_path(error)); !found.empty()) {
+        return found;
+    }
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        if (auto found = SearchUp(executable.parent_path()); !found.empty()) {
+            return found;
+        }
+    }
+    return {};
+}
+
+std::vector<LevelFile> CatalogueLoader::LoadLevels(const std::filesystem::path& dir, std::string_view prefix,
+                                                   int count) {
+    std::vector<LevelFile> levels;
+    levels.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) {
+        LevelFile level = LoadLevelFile(dir / NumberedName(prefix, index));
+        if (level.id != index) {
+            throw ContentError(level.source, "id",
+                               std::to_string(level.id) + " does not match the file's number " +
+                                   std::to_string(index));
+        }
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+void CatalogueLoader::Load(ObjectPooling& pool, const std::filesystem::path& assetsDir) {
+    // Everything is built aside first, so a bad file leaves the pool as it was.
+    std::vector<rr::Template> levels;
+    for (const LevelFile& level : LoadLevels(assetsDir / "levels", "level", kLevelCount)) {
+        levels.push_back(LevelBuilder::Build(level));
+    }
+    std::vector<rr::Template> challenges;
+    for (const LevelFile& level : LoadLevels(assetsDir / "challenges", "challenge", kChallengeCount)) {
+        challenges.push_back(LevelBuilder::Build(level));
+    }
+
+    std::vector<LongCar> longCars(SkinCatalogue::kCarSkins);
+    std::vector<MediumCar> mediumCars(SkinCatalogue::kCarSkins);
+    std::vector<ShortCar> shortCars(SkinCatalogue::kCarSkins);
+    for (int skin = 0; skin < SkinCatalogue::kCarSkins; ++skin) {
+        for (int variant = 0; variant < SkinCatalogue::kCarVariants; ++variant) {
+            longCars[skin].cars.push_back(SkinCatalogue::CarModel(skin, CarLength::Long, variant));
+            mediumCars[skin].cars.push_back(SkinCatalogue::CarModel(skin, CarLength::Medium, variant));
+            shortCars[skin].cars.push_back(SkinCatalogue::CarModel(skin, CarLength::Short, variant));
+        }
+    }
+    std::vector<rr::Template> mans;
+    for (int skin = 0; skin < SkinCatalogue::kManSkins; ++skin) {
+        mans.push_back(SkinCatalogue::ManModel(skin));
+    }
+    std::vector<Envi> envis(SkinCatalogue::kLotClasses);
+    for (int lotClass = 0; lotClass < SkinCatalogue::kLotClasses; ++lotClass) {
+        for (int skin = 0; skin < SkinCatalogue::kEnviSkins; ++skin) {
+            envis[lotClass].envis.push_back(SkinCatalogue::Environment(lotClass, skin));
+        }
+    }
+    std::vector<rr::Template> trails;
+    for (int skin = 0; skin < SkinCatalogue::kTrailSkins; ++skin) {
+        trails.push_back(SkinCatalogue::Trail(skin));
+    }
+    auto icons = [](SkinKind kind) {
+        std::vector<std::uint32_t> ids;
+        for (int skin = 0; skin < SkinCatalogue::Count(kind); ++skin) {
+            ids.push_back(SkinCatalogue::Icon(kind, skin));
+        }
+        return ids;
+    };
+
+    pool.levels = std::move(levels);
+    pool.challenges = std::move(challenges);
+    pool.longCars = std::move(longCars);
+    pool.mediumCars = std::move(mediumCars);
+    pool.shortCars = std::move(shortCars);
+    pool.mans = std::move(mans);
+    pool.envis = std::move(envis);
+    pool.trails = std::move(trails);
+    pool.coin = SkinCatalogue::Coin();
+    pool.carImg = icons(SkinKind::Car);
+    pool.manImg = icons(SkinKind::Man);
+    pool.enviImg = icons(SkinKind::Envi);
+    pool.trailImg = icons(SkinKind::Trail);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/content/LevelFile.h"
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+class ObjectPooling;
+
+// Fills the asset catalogue from the shipped content.
+class CatalogueLoader {
+public:
+    static constexpr int kLevelCount = 71;
+    static constexpr int kChallengeCount = 20;
+
+    // The assets directory: $RINGROAD_ASSETS if set, else $RR_SOURCE_DIR/assets,
+    // else the first "assets" holding levels/level_000.json found walking up
+    // from the working directory and from the executable's directory. Returns
+    // an empty path when none is found (the caller reports it).
+    static std::filesystem::path FindAssetsDirectory();
+
+    // Loads prefix_000.json … prefix_(count-1).json from dir, in order.
+    // Throws ContentError (file and field) on the first bad or missing file.
+    static std::vector<LevelFile> LoadLevels(const std::filesystem::path& dir, std::string_view prefix,
+                                             int count);
+
+    // Builds every template of the catalogue into pool: the 71 levels and 20
+    // challenges from assetsDir (levels/, challenges/), the car models (14 skins
+    // × 3 lengths × variants), 9 pedestrians, 8 environments × 7 lot sizes,
+    // 14 trails, the coin effect and the icons. Throws ContentError; nothing
+    // in pool is changed when it does.
+    static void Load(ObjectPooling& pool, const std::filesystem::path& assetsDir);
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/scene/Template.h"
+#include "game/content/LevelFile.h"
+
+#include <cstdint>
+#include <string_view>
+
+// The skin kinds of the shop, in the shop's order.
+enum class SkinKind { Car = 0, Trail = 1, Man = 2, Envi = 3 };
+
+// The skins the game ships: procedural models and colour sets per id. Every
+// template here has the hierarchy, names and volumes the controllers rely on
+// (car models with a child "Body", pedestrians with "Body/Anim", environments
+// with an "Event" group); their final look comes with the art.
+class SkinCatalogue {
+public:
+    static constexpr int kCarSkins = 14;
+    static constexpr int kManSkins = 9;
+    static constexpr int kEnviSkins = 8;
+    static constexpr int kTrailSkins = 14;
+    static constexpr int kCarVariants = 3; // model variants per car skin and length
+    static constexpr int kLotClasses = 7;  // environment sets, one per lot size
+
+    // Number of skins of a kind.
+    static int Count(SkinKind kind);
+    // "car", "trail", "man", "envi".
+    static std::string_view KindName(SkinKind kind);
+    // A saved skin id made safe for the catalogue: the id itself when the
+    // catalogue covers it, otherwise 0 with one warning line naming the kind
+    // and the id. Call it on every id read from the saved state.
+    static int SafeId(SkinKind kind, int id);
+
+    // Car model of a skin, length and variant: root "Car S L V", child "Body"
+    // (the visible model, its length that of the car's trigger volume).
+    static rr::Template CarModel(int skin, CarLength length, int variant);
+    // Pedestrian model: root "Man S", child "Body" with child "Anim".
+    static rr::Template ManModel(int skin);
+    // Decorations of an environment skin for a lot-size class (0 … 6): root
+    // "Envi C S", the scenery, and child "Event" whose children are the
+    // seasonal decorations in EventDeco order from Halloween (inactive).
+    static rr::Template Environment(int lotClass, int skin);
+    // Trail effect of a trail skin: root "Trail S" with a ParticleSystem.
+    static rr::Template Trail(int skin);
+    // The coin burst played when a car reaches the road: root "ParticleCoin".
+    static rr::Template Coin();
+    // Shop icon of a skin: a 64 × 64 picture registered with
+    // rr::TextureRegistry once per skin (later calls return the same id).
+    static std::uint32_t Icon(SkinKind kind, int skin);
+};

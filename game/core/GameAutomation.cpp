@@ -1,0 +1,208 @@
+#include "game/core/GameAutomation.h"
+
+#include "engine/app/AutomationServer.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelControl.h"
+#include "game/core/ObjectPooling.h"
+#include "game/traffic/CarControler.h"
+#include "game/traffic/CarControler0.h"
+#include "game/traffic/ManMove.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* kTouchNames[] = {"None", "Enter", "Drag", "Exit"};
+constexpr const char* kMoveNames[] = {"Move", "Stay", "Stop", "End"};
+constexpr const char* kWinNames[] = {"none", "waiting", "done"};
+
+nlohmann::json Vector(glm::vec3 v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
+
+nlohmann::json CarState(rr::GameObject& car) {
+    nlohmann::json entry = {{"name", car.Name()},
+                            {"path", car.Path()},
+                            {"position", Vector(car.GetTransform().Position())},
+                            {"yaw", car.GetTransform().EulerAngles().y}};
+    if (const auto* controller = car.GetComponent<CarControler>()) {
+        entry["controller"] = "CarControler";
+        entry["size"] = controller->size;
+        entry["dir"] = controller->dir;
+        entry["isOut"] = controller->isOut;
+        entry["isTurn"] = controller->isTurn;
+        entry["touchStatus"] = kTouchNames[static_cast<int>(controller->_touchStatus)];
+    } else if (const auto* second = car.GetComponent<CarControler0>()) {
+        entry["controller"] = "CarControler0";
+        entry["size"] = second->SizeCar();
+        entry["dir"] = second->dir;
+        entry["isOut"] = second->isOut;
+        entry["isTurn"] = second->isTurn;
+        entry["touchStatus"] = kTouchNames[static_cast<int>(second->_touchStatus)];
+    }
+    return entry;
+}
+
+// The controller the commands address; runs the first frame if the scene has
+// not had one yet, since that is when the game sets it.
+GameManager* Controller(rr::FrameLoop& loop, rr::AutomationReply& outError) {
+    if (GameManager::instance == nullptr) {
+        loop.RunFrames(1);
+    }
+    if (GameManager::instance == nullptr) {
+        outError = rr::AutomationReply::Error("the scene has no GameManager");
+    }
+    return GameManager::instance;
+}
+
+std::optional<int> IndexArgument(const std::string& word, std::size_t count, const char* what,
+                                 rr::AutomationReply& outError) {
+    long long value = 0;
+    if (!rr::AutomationArgs::ParseInt(word, value) || value < 0 || static_cast<std::size_t>(value) >= count) {
+        outError = rr::AutomationReply::Error(std::string(what) + " takes an index from 0 to " +
+                                              std::to_string(static_cast<long long>(count) - 1) + ", not '" +
+                                              word + "'");
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+rr::AutomationReply Answer(bool built) {
+    if (!built || !GameManager::instance->curLevel) {
+        return rr::AutomationReply::Error("the level could not be built (see log)");
+    }
+    return rr::AutomationReply::Ok(GameAutomation::State());
+}
+
+// The challenge layout last started through challenge-start, for a replay.
+int sChallenge = -1;
+
+} // namespace
+
+nlohmann::json GameAutomation::State() {
+    nlohmann::json state = nlohmann::json::object();
+    state["savedLevel"] = rr::Preferences::Shared().GetInt("LEVEL");
+    GameManager* manager = GameManager::instance;
+    if (manager == nullptr) {
+        state["level"] = nullptr;
+        return state;
+    }
+    state["level"] = manager->level;
+    state["mode"] = manager->mode == GameManager::Mode::CHALLENGE ? "CHALLENGE" : "DEFAULT";
+    if (manager->mode == GameManager::Mode::CHALLENGE) {
+        state["challenge"] = sChallenge;
+    }
+    state["isPlay"] = manager->isPlay;
+    state["isLose"] = manager->isLose;
+    state["totalCars"] = manager->totalCars;
+    state["countCars"] = manager->countCars;
+    state["levelCoin"] = manager->levelCoin;
+    state["time"] = manager->time;
+    state["win"] = kWinNames[static_cast<int>(manager->GetWinStage())];
+    state["map"] = manager->map ? nlohmann::json(manager->map->Name()) : nlohmann::json(nullptr);
+    if (rr::GameObject* level = manager->curLevel.Get()) {
+        state["scale"] = level->GetTransform().LossyScale().x;
+    }
+
+    nlohmann::json cars = nlohmann::json::array();
+    if (rr::GameObject* carsObject = manager->cars.Get()) {
+        for (const auto& car : carsObject->Children()) {
+            if (!car->IsDestroyRequested()) {
+                cars.push_back(CarState(*car));
+            }
+        }
+    }
+    state["cars"] = std::move(cars);
+
+    nlohmann::json pedestrians = nlohmann::json::array();
+    if (LevelControl::instance != nullptr) {
+        for (const rr::Ref<ManMove>& walker : LevelControl::instance->man) {
+            if (const ManMove* pedestrian = walker.Get()) {
+                rr::GameObject& object = pedestrian->GetGameObject();
+                pedestrians.push_back({{"path", object.Path()},
+                                       {"state", kMoveNames[static_cast<int>(pedestrian->_moveState)]},
+                                       {"position", Vector(object.GetTransform().Position())}});
+            }
+        }
+    }
+    state["pedestrians"] = std::move(pedestrians);
+    return state;
+}
+
+void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop) {
+    server.Register("state", "state", 0, 0, [&loop](const rr::AutomationServer::Arguments&) {
+        rr::AutomationReply error;
+        if (Controller(loop, error) == nullptr) {
+            return error;
+        }
+        return rr::AutomationReply::Ok(State());
+    });
+
+    server.Register("level-start", "level-start N (template index)", 1, 1,
+                    [&loop](const rr::AutomationServer::Arguments& args) {
+                        rr::AutomationReply error;
+                        GameManager* manager = Controller(loop, error);
+                        if (manager == nullptr) {
+                            return error;
+                        }
+                        const std::size_t count =
+                            ObjectPooling::instance != nullptr ? ObjectPooling::instance->levels.size() : 0;
+                        const auto index = IndexArgument(args[0], count, "level-start", error);
+                        if (!index) {
+                            return error;
+                        }
+                        manager->mode = GameManager::Mode::DEFAULT;
+                        manager->StartLevel(*index);
+                        return Answer(true);
+                    });
+
+    // What the win screen's "next" and the replay button do: a level start
+    // chosen from the saved level. After a challenge, back to normal levels.
+    server.Register("level-next", "level-next", 0, 0, [&loop](const rr::AutomationServer::Arguments&) {
+        rr::AutomationReply error;
+        GameManager* manager = Controller(loop, error);
+        if (manager == nullptr) {
+            return error;
+        }
+        manager->mode = GameManager::Mode::DEFAULT;
+        manager->InitLevel();
+        return Answer(true);
+    });
+
+    server.Register("level-replay", "level-replay", 0, 0, [&loop](const rr::AutomationServer::Arguments&) {
+        rr::AutomationReply error;
+        GameManager* manager = Controller(loop, error);
+        if (manager == nullptr) {
+            return error;
+        }
+        if (manager->mode == GameManager::Mode::CHALLENGE && ObjectPooling::instance != nullptr) {
+            return Answer(manager->BuildLevel(ObjectPooling::instance->GetChallenge(sChallenge)));
+        }
+        manager->InitLevel();
+        return Answer(true);
+    });
+
+    server.Register("challenge-start", "challenge-start N (challenge layout index)", 1, 1,
+                    [&loop](const rr::AutomationServer::Arguments& args) {
+                        rr::AutomationReply error;
+                        GameManager* manager = Controller(loop, error);
+                        if (manager == nullptr) {
+                            return error;
+                        }
+                        const std::size_t count = ObjectPooling::instance != nullptr
+                                                      ? ObjectPooling::instance->challenges.size()
+                                                      : 0;
+                        const auto index = IndexArgument(args[0], count, "challenge-start", error);
+                        if (!index) {
+                            return error;
+                        }
+                        sChallenge = *index;
+                        manager->mode = GameManager::Mode::CHALLENGE;
+                        GameManager::instance = manager;
+                        return Answer(manager->BuildLevel(ObjectPooling::instance->GetChallenge(*index)));
+                    });
+}

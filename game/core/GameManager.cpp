@@ -1,0 +1,298 @@
+#include "game/core/GameManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/NetworkReachability.h"
+#include "engine/base/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "game/audio/MusicsManager.h"
+#include "game/core/LevelControl.h"
+#include "game/core/ObjectPooling.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+rr::Preferences& Prefs() {
+    return rr::Preferences::Shared();
+}
+
+// Equips a skin of one kind: owned first, then in use.
+void Equip(std::string_view kind, int id) {
+    Prefs().SetInt(std::string(kind) + "_" + std::to_string(id), 1);
+    Prefs().SetInt(kind, id);
+}
+
+// Marks a replaced object so that path lookups ("Level/Cars/2") never find it
+// during the rest of the frame, before its deferred destruction frees it.
+void Retire(rr::GameObject& object) {
+    object.SetName(object.Name() + " (destroyed)");
+    object.GetScene().Destroy(object);
+}
+
+} // namespace
+
+void GameManager::Start() {
+    instance = this;
+    if (rr::Camera* camera = rr::Camera::Main()) {
+        cameraPos = camera->GetTransform().Position();
+    }
+    mode = Mode::DEFAULT;
+    // The game starts its first level on its first frame; once a loading
+    // screen exists, it starts the level when its bar has run.
+    InitLevel();
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void GameManager::InitLevel() {
+    if (rr::Camera* camera = rr::Camera::Main()) {
+        camera->GetTransform().SetPosition(cameraPos);
+    }
+    if (MusicsManager::instance != nullptr) {
+        MusicsManager::instance->InitSound();
+    }
+    if (mode == Mode::CHALLENGE) {
+        return;
+    }
+    StartLevel(ChooseLevel());
+}
+
+int GameManager::ChooseLevel() const {
+    const int saved = Prefs().GetInt("LEVEL");
+    // Past the last template (template 70 won or skipped) the next level is a
+    // random one; the level after that resumes the order from the saved level.
+    const int draw = level < MAX_LEVEL ? 0 : rr::Random::Range(0, MAX_LEVEL);
+    const int index = (saved + draw) % MAX_LEVEL;
+    return index < 0 ? index + MAX_LEVEL : index;
+}
+
+void GameManager::StartLevel(int index) {
+    instance = this;
+    level = index;
+    if (LevelControl::instance != nullptr) {
+        LevelControl::instance->SetLevel(level);
+    }
+    if (ObjectPooling::instance == nullptr) {
+        rr::Log::Error("GameManager: no ObjectPooling in the scene; level " + std::to_string(index) +
+                       " not built");
+        return;
+    }
+    if (!BuildLevel(ObjectPooling::instance->GetLevel(index))) {
+        return;
+    }
+    TimeLevel();
+    if (!rr::NetworkReachability::IsReachable()) {
+        rr::Log::Warning("Error. Check internet connection!");
+    }
+}
+
+bool GameManager::BuildLevel(const rr::Template& source) {
+    if (mWinIE) {
+        StopCoroutine(mWinIE);
+        mWinIE = {};
+    }
+    mWinStage = WinStage::None;
+    if (rr::GameObject* previous = curLevel.Get()) {
+        Retire(*previous);
+    }
+    curLevel.Reset();
+    cars.Reset();
+    map.Reset();
+    envi.Reset();
+    eventDeco.Reset();
+    totalCars = 0;
+    countCars = 0;
+    levelCoin = 0;
+    isPlay = true;
+    isLose = false;
+
+    if (!source.IsValid()) {
+        rr::Log::Error("GameManager: no level template to build");
+        return false;
+    }
+    const rr::TemplateNode& root = source.Root();
+    if (root.children.empty() || root.Find("Cars") == nullptr) {
+        rr::Log::Error("GameManager: level template '" + root.name + "' lacks its map or its \"Cars\" node");
+        return false;
+    }
+
+    rr::GameObject& built = GetGameObject().GetScene().Instantiate(source, nullptr);
+    built.SetName(std::string(kLevelName));
+    curLevel = built;
+    if (LevelControl::instance != nullptr) {
+        LevelControl::instance->SetCurLevel(&built);
+        LevelControl::instance->SetUpLevel();
+    }
+
+    rr::Transform& levelTransform = built.GetTransform();
+    rr::GameObject& carsObject = levelTransform.Find("Cars")->GetGameObject();
+    cars = carsObject;
+    totalCars = static_cast<int>(carsObject.GetTransform().ChildCount());
+    countCars = 0;
+    rr::GameObject& mapObject = levelTransform.GetChild(0).GetGameObject();
+    map = mapObject;
+    if (rr::Transform* decorations = levelTransform.Find(mapObject.Name() + "/Decorations")) {
+        envi = decorations->GetGameObject();
+    }
+    InitEnvi();
+    return true;
+}
+
+void GameManager::InitEnvi() {
+    rr::GameObject* mapObject = map.Get();
+    if (mapObject == nullptr) {
+        return;
+    }
+    rr::Transform& mapTransform = mapObject->GetTransform();
+    glm::vec3 position = mapTransform.Position();
+    if (rr::GameObject* old = envi.Get()) {
+        position = old->GetTransform().Position();
+        Retire(*old);
+    }
+    envi.Reset();
+    eventDeco.Reset();
+
+    rr::Template decorations;
+    if (ObjectPooling::instance != nullptr) {
+        decorations = ObjectPooling::instance->GetEnvi(mapObject->Name(), Prefs().GetInt("ENVI"));
+    }
+    if (!decorations.IsValid()) {
+        rr::Log::Warning("GameManager: no decorations for the lot '" + mapObject->Name() + "'");
+        return;
+    }
+    rr::GameObject& copy =
+        GetGameObject().GetScene().Instantiate(decorations, &mapTransform, position, mapTransform.Rotation());
+    copy.SetName("Decorations");
+    envi = copy;
+
+    rr::Transform* event = copy.GetTransform().Find("Event");
+    if (event == nullptr) {
+        return;
+    }
+    eventDeco = event->GetGameObject();
+    const int season = Prefs().GetInt(DataGame::EVENT_DECORATION);
+    if (season <= 0) {
+        return;
+    }
+    if (static_cast<std::size_t>(season) > event->ChildCount()) {
+        rr::Log::Warning("GameManager: the decorations of '" + mapObject->Name() +
+                         "' have no seasonal group " + std::to_string(season));
+        return;
+    }
+    event->GetChild(static_cast<std::size_t>(season - 1)).GetGameObject().SetActive(true);
+}
+
+void GameManager::CarOut() {
+    countCars += 1;
+    CheckWin();
+}
+
+void GameManager::CheckWin() {
+    if (countCars >= totalCars && !isLose) {
+        mWinIE = StartCoroutine(WinRoutine());
+    }
+}
+
+rr::Routine GameManager::WinRoutine() {
+    mWinStage = WinStage::Waiting;
+    StopTimeLevel(true);
+    rr::Log::Info("Win");
+    co_await rr::WaitForSeconds(3.0f);
+    // A dialog opened meanwhile holds the win screen back until it closes.
+    co_await rr::WaitUntil([this] { return isPlay; });
+    if (mode == Mode::DEFAULT) {
+        level += 1;
+        const int reached = Prefs().GetInt("LEVEL") + 1;
+        Prefs().SetInt("LEVEL", reached);
+        DataGame::CURRENT_LEVEL = reached;
+    }
+    mWinStage = WinStage::Done;
+    mWinIE = {};
+}
+
+void GameManager::StopTimeLevel(bool /*isWin*/) {
+    if (timeLevelIE) {
+        StopCoroutine(timeLevelIE);
+        timeLevelIE = {};
+    }
+}
+
+void GameManager::TimeLevel() {
+    StopTimeLevel(false);
+    timeLevelIE = StartCoroutine(TimeLevelRoutine());
+}
+
+rr::Routine GameManager::TimeLevelRoutine() {
+    time = 0;
+    for (;;) {
+        co_await rr::WaitForSeconds(1.0f);
+        time += 1;
+    }
+}
+
+void GameManager::SetIsPlay(bool _isPlay) {
+    isPlay = _isPlay;
+}
+
+void GameManager::SetIsLose(bool _isLose) {
+    isLose = _isLose;
+    if (!_isLose && MusicsManager::instance != nullptr) {
+        MusicsManager::instance->InitSound();
+    }
+}
+
+void GameManager::SetCarsCollide() {
+    rr::GameObject* carsObject = cars.Get();
+    if (carsObject == nullptr) {
+        return;
+    }
+    for (const auto& car : carsObject->Children()) {
+        if (auto* volume = car->GetComponent<rr::BoxCollider>()) {
+            volume->isTrigger = false;
+        }
+        if (rr::Transform* center = car->GetTransform().Find("Center")) {
+            center->GetGameObject().SetActive(false);
+        }
+    }
+}
+
+float GameManager::CameraOffset(int level) {
+    static constexpr std::array<float, 8> kOffsets = {10.0f, 4.0f, 7.0f, 12.0f, 10.0f, 5.0f, -3.0f, 10.0f};
+    if (level < 0 || static_cast<std::size_t>(level) >= kOffsets.size()) {
+        return 0.0f;
+    }
+    return kOffsets[static_cast<std::size_t>(level)];
+}
+
+void GameManager::SetCamera() {
+    rr::Camera* camera = rr::Camera::Main();
+    if (camera == nullptr) {
+        return;
+    }
+    rr::Transform& transform = camera->GetTransform();
+    transform.SetPosition(transform.Position() + transform.Forward() * CameraOffset(level));
+}
+
+void GameManager::SetCurrentCar(int id) {
+    Equip("CAR", id);
+}
+
+void GameManager::SetCurrentMan(int id) {
+    Equip("MAN", id);
+}
+
+void GameManager::SetCurrentTrail(int id) {
+    Equip("TRAIL", id);
+}
+
+void GameManager::SetCurrentEnvi(int id) {
+    Equip("ENVI", id);
+}

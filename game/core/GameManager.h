@@ -1,0 +1,129 @@
+#pragma once
+
+// Runs one level at a time: picks the template from the saved level, builds
+// it, dresses the lot with the environment skin in use, hands it to the level
+// scripts, counts the cars out, decides the win, times the level and keeps the
+// level's coin pot. isPlay (no dialog holds the game) and isLose (the level is
+// lost) are the two flags the rest of the game consults.
+//
+// Design note. `instance` is the controller of the level in play; the
+// challenge controller specialises this class (ComponentOf<ChallengeManager,
+// GameManager>) and takes that role for challenges. The level object is a
+// root object named "Level", so its cars sit at "Level/Cars/<name>"; the
+// level it replaces is renamed before its deferred destruction so that path
+// lookups never see two. The level timer and the win sequence are routines on
+// this component.
+
+#include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
+#include "engine/timing/Behaviour.h"
+#include "game/core/DataGame.h"
+
+#include <glm/glm.hpp>
+#include <string_view>
+
+class GameManager : public rr::BehaviourOf<GameManager> {
+public:
+    enum class Mode { DEFAULT = 0, CHALLENGE = 1 };
+    // Where the win sequence stands for the level in play; for automation
+    // and tests, the game itself follows isPlay and the dialogs.
+    enum class WinStage { None, Waiting, Done };
+
+    // Name of the level object in play, a root object.
+    static constexpr std::string_view kLevelName = "Level";
+    // Number of level templates played in turn.
+    static constexpr int MAX_LEVEL = 71;
+
+    // The controller of the level in play; set on the first frame and by every
+    // normal InitLevel; cleared when that controller is destroyed.
+    inline static GameManager* instance = nullptr;
+    // The main camera's position on the first frame; every level start moves
+    // the camera back there.
+    inline static glm::vec3 cameraPos{0.0f};
+
+    rr::Ref<rr::GameObject> cars; // the level's "Cars": one child per car
+    rr::Ref<rr::GameObject> map;  // the lot, the level's first child, named by size
+    rr::Ref<rr::GameObject> envi; // the map's "Decorations"
+    int totalCars = 0;
+    int countCars = 0;
+    // The level in play; its world scale is the scale car motion uses.
+    rr::Ref<rr::GameObject> curLevel;
+    // Template index in play; one past it after a win, so it may reach MAX_LEVEL.
+    int level = 0;
+    int levelCoin = 0;
+    bool isLose = false;
+    bool isPlay = false;
+    rr::Ref<rr::GameObject> eventDeco; // the decorations' "Event" group, or none
+    Mode mode = Mode::DEFAULT;
+    int time = 0; // whole seconds since the level started
+    rr::RoutineHandle timeLevelIE;
+
+    // First frame: becomes instance, captures cameraPos, normal mode, and
+    // starts the first level.
+    void Start() override;
+    void OnDestroy() override;
+
+    // Builds and starts the level chosen from the saved "LEVEL" (in challenge
+    // mode only the camera is reset: the challenge controller builds those).
+    // Needs ObjectPooling and LevelControl; a template that cannot be built
+    // logs and leaves no level in play.
+    void InitLevel();
+    // The build of InitLevel with a given template index (0 to MAX_LEVEL-1):
+    // destroys the level in play, then builds, dresses and times the new one.
+    void StartLevel(int index);
+    // The part of a level start that both modes share: destroys the level in
+    // play, empties the pot, clears isLose, sets isPlay, builds source as
+    // "Level", hands it to LevelControl, counts its cars and dresses its map.
+    // Returns false (logged) when source is not a buildable level.
+    bool BuildLevel(const rr::Template& source);
+    // Replaces the decorations with the environment skin in use, in place,
+    // and shows the seasonal decoration; also called when a skin is chosen.
+    void InitEnvi();
+
+    // A car has left the lot: counts it and starts the win with the last one.
+    void CarOut();
+    // The win test of CarOut alone: all cars out and not lost.
+    void CheckWin();
+    // Stops the level timer (isWin: the level was won).
+    void StopTimeLevel(bool isWin);
+    // Stops the running level timer, if any, and starts a new one at 0 s.
+    void TimeLevel();
+
+    void SetIsPlay(bool _isPlay);
+    bool GetIsPlay() const { return isPlay; }
+    void SetIsLose(bool _isLose);
+    bool GetIsLose() const { return isLose; }
+    // After a pedestrian hit: every car's trigger becomes solid and its
+    // "Center" is deactivated, so the road stops reacting to it.
+    void SetCarsCollide();
+
+    void AddCarCoin(int _coin) { levelCoin += _coin; }
+    int GetLevelCoin() const { return levelCoin; }
+    int GetLevel() const { return level; }
+    void SetLevel(int _level) { level = _level; }
+    rr::GameObject* GetMap() const { return map.Get(); }
+    rr::GameObject* GetEnvi() const { return envi.Get(); }
+
+    // Moves the main camera along its forward axis by the offset of `level`.
+    void SetCamera();
+    // The forward offset SetCamera uses for a template index (0 for most).
+    static float CameraOffset(int level);
+
+    // Equip a skin: ownership key ← 1, then the in-use key ← id. Nothing in
+    // the scene is rebuilt.
+    void SetCurrentCar(int id);
+    void SetCurrentMan(int id);
+    void SetCurrentTrail(int id);
+    void SetCurrentEnvi(int id);
+
+    WinStage GetWinStage() const { return mWinStage; }
+
+private:
+    rr::Routine TimeLevelRoutine();
+    rr::Routine WinRoutine();
+    // The next template index from the saved level and the one left in `level`.
+    int ChooseLevel() const;
+
+    WinStage mWinStage = WinStage::None;
+    rr::RoutineHandle mWinIE;
+};

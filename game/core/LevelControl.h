@@ -1,0 +1,36 @@
+#pragma once
+
+// Brings a freshly built level to life on the pedestrian side: collects the
+// pedestrians of its "Human" node, starts their walk loops, and freezes them
+// all when the level is lost. The level flow hands it every new level.
+
+#include "engine/scene/Ref.h"
+#include "engine/timing/Behaviour.h"
+
+#include <vector>
+
+class ManMove;
+
+class LevelControl : public rr::BehaviourOf<LevelControl> {
+public:
+    // Set on creation, cleared when it is destroyed.
+    inline static LevelControl* instance = nullptr;
+
+    int level = 0; // template index in play; kept for the level flow only
+    // The pedestrians of the level, in child order of its "Human" node.
+    std::vector<rr::Ref<ManMove>> man;
+    rr::Ref<rr::GameObject> curLevel;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // After curLevel (and level) are set: collects the pedestrians and starts
+    // each one's walk loop as a routine on that pedestrian.
+    void SetUpLevel();
+    // man ← the ManMove of every child of curLevel's "Human" (empty without one).
+    void SetLength();
+    // Freezes every pedestrian for good (a car hit one).
+    void SetManEnd();
+    void SetLevel(int _level) { level = _level; }
+    void SetCurLevel(rr::GameObject* _curLevel) { curLevel = _curLevel; }
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+// The catalogue of everything the game builds from: level and challenge
+// layouts, car bodies per skin in three lengths, pedestrians, decorations per
+// lot size, trails, the coin effect and the shop icons. It creates nothing;
+// it answers lookups by index or by lot-size name. The content loader fills
+// it before its object is activated, and it is read-only afterwards.
+//
+// Icons are texture ids of rr::TextureRegistry (0 = no texture): the shop and
+// prize cards show them as images, so an id is all they need.
+//
+// Lookups by skin id are the only ones a saved value can reach, so an id
+// outside the catalogue falls back to skin 0 with a log line instead of
+// reading past the end; a level or challenge index outside the catalogue
+// logs and returns an invalid template.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Template.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The model variants of one car skin at one length; each has a child "Body".
+struct LongCar {
+    std::vector<rr::Template> cars;
+    // One of cars, chosen uniformly at random on every call; invalid if none.
+    rr::Template GetCar() const;
+};
+
+struct MediumCar {
+    std::vector<rr::Template> cars;
+    rr::Template GetCar() const;
+};
+
+struct ShortCar {
+    std::vector<rr::Template> cars;
+    rr::Template GetCar() const;
+};
+
+// The decorations of one lot-size class, indexed by environment skin id. A
+// decoration may hold a child "Event" with the seasonal decorations.
+struct Envi {
+    std::vector<rr::Template> envis;
+    // Element set; invalid (and logged) outside the record.
+    rr::Template GetEnvi(int set) const;
+};
+
+class ObjectPooling : public rr::ComponentOf<ObjectPooling> {
+public:
+    // Lot-size names in class order: index into envis.
+    static constexpr std::string_view kLotSizes[] = {"3x3", "3x5", "4x4", "4x8", "5x6", "9x9", "15x25"};
+
+    // Set on creation, cleared when it is destroyed.
+    inline static ObjectPooling* instance = nullptr;
+
+    std::vector<LongCar> longCars;     // by car skin id, length 3.0
+    std::vector<MediumCar> mediumCars; // by car skin id, length 2.2
+    std::vector<ShortCar> shortCars;   // by car skin id, length 1.7
+    std::vector<rr::Template> mans;    // by man skin id
+    std::vector<Envi> envis;           // by lot-size class, 0 to 6
+    std::vector<rr::Template> trails;  // by trail skin id
+    std::vector<rr::Template> levels;  // by level index, at least GameManager::MAX_LEVEL
+    std::vector<rr::Template> challenges;
+    std::vector<std::uint32_t> carImg;
+    std::vector<std::uint32_t> manImg;
+    std::vector<std::uint32_t> enviImg;
+    std::vector<std::uint32_t> trailImg;
+    rr::Template coin; // the coin effect placed on every car
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The class of a lot-size name (exact, case-sensitive); -1 for any other.
+    static int LotSizeClass(std::string_view size);
+
+    // A random variant of the car skin set at that length.
+    rr::Template GetLongCar(int set) const;
+    rr::Template GetMediumCar(int set) const;
+    rr::Template GetShortCar(int set) const;
+    rr::Template GetMan(int set) const;
+    rr::Template GetTrail(int set) const;
+    // Decoration set of the lot-size class named size; invalid when size is
+    // not one of kLotSizes (or the catalogue has no such entry).
+    rr::Template GetEnvi(std::string_view size, int set) const;
+    rr::Template GetLevel(int level) const;
+    rr::Template GetChallenge(int challenge) const;
+    rr::Template GetCoin() const { return coin; }
+    // Icons, with the same fall-back to skin 0; 0 when there is no icon at all.
+    std::uint32_t GetImgCar(int set) const;
+    std::uint32_t GetImgMan(int set) const;
+    std::uint32_t GetImgEnvi(int set) const;
+    std::uint32_t GetImgTrail(int set) const;
+};

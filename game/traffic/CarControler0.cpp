@@ -1,0 +1,270 @@
+#include "game/traffic/CarControler0.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/input/Pointer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Angles.h"
+#include "engine/scene/Scene.h"
+#include "engine/timing/Time.h"
+#include "engine/timing/Waits.h"
+#include "game/traffic/CarControler.h"
+#include "game/traffic/ManMove.h"
+#include "game/traffic/TrafficLevel.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+bool SameSize(glm::vec3 a, glm::vec3 b) {
+    const glm::vec3 d = a - b;
+    return glm::dot(d, d) < 1e-10f;
+}
+
+bool HasPriority(const rr::GameObject& other) {
+    if (const auto* car = other.GetComponent<CarControler0>()) {
+        return car->priority;
+    }
+    if (const auto* car = other.GetComponent<CarControler>()) {
+        return car->priority;
+    }
+    return false;
+}
+
+} // namespace
+
+void CarControler0::Awake() {
+    isTurnRoad = {0, 0, 0, 0};
+    cam = rr::Camera::Main();
+    if (cam) {
+        cameraZDist = cam->WorldToScreenPoint(GetTransform().Position()).z;
+    }
+    _touchStatus = TouchStatus::None;
+    InitCar();
+    isAddCoin = false;
+    priority = false;
+    rb = GetComponent<rr::Rigidbody>();
+}
+
+int CarControler0::SizeCar() const {
+    const auto* box = GetComponent<rr::BoxCollider>();
+    const glm::vec3 size = box != nullptr ? box->size : glm::vec3(0.0f);
+    if (SameSize(size, {1.0f, 1.0f, 1.7f})) {
+        return 0;
+    }
+    if (SameSize(size, {1.0f, 1.0f, 2.2f})) {
+        return 1;
+    }
+    return 2;
+}
+
+void CarControler0::InitCar() {
+    rr::Transform& transform = GetTransform();
+    if (rr::Transform* old = transform.Find("Body")) {
+        old->GetGameObject().SetName("Body (removed)");
+        GetGameObject().GetScene().Destroy(old->GetGameObject());
+    }
+    const int size = SizeCar();
+    const rr::Template model = size == 0   ? TrafficLevel::ShortCar()
+                               : size == 1 ? TrafficLevel::MediumCar()
+                                           : TrafficLevel::LongCar();
+    const rr::Template body = model.IsValid() ? model.Child("Body") : rr::Template();
+    if (!body.IsValid()) {
+        rr::Log::Warning("CarControler0: no car model with a \"Body\" for " + GetGameObject().Path());
+        return;
+    }
+    rr::GameObject& made =
+        GetGameObject().GetScene().Instantiate(body, &transform, transform.Position(), transform.Rotation());
+    made.SetName("Body");
+}
+
+glm::vec3 CarControler0::PointerOnGround() const {
+    const rr::Transform& transform = GetTransform();
+    if (!cam) {
+        rr::Log::Warning("CarControler0: no main camera to map the pointer for " + GetGameObject().Path());
+        return {transform.Position().x, transform.LocalPosition().y, transform.Position().z};
+    }
+    const glm::vec2 screen = rr::Pointer::Position();
+    const glm::vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, cameraZDist});
+    return {world.x, transform.LocalPosition().y, world.z};
+}
+
+void CarControler0::OnPointerDown() {
+    if (_touchStatus == TouchStatus::Drag) {
+        return;
+    }
+    if (_touchStatus == TouchStatus::Enter) {
+        _touchStatus = TouchStatus::None;
+    }
+    startPos = PointerOnGround();
+}
+
+void CarControler0::OnPointerDrag() {
+    if ((_touchStatus != TouchStatus::None && _touchStatus != TouchStatus::Exit) || !TrafficLevel::IsPlay()) {
+        return;
+    }
+    curPos = PointerOnGround();
+    dist = curPos - startPos;
+    const float heading = rr::Angles::SignedAngle({0.0f, 0.0f, 1.0f}, dist, {0.0f, 1.0f, 0.0f});
+    float a = heading - TrafficLevel::Yaw() - GetTransform().LocalEulerAngles().y;
+    if (a < -180.0f) {
+        a += 360.0f;
+    }
+    if (!(glm::length(dist) > 2.0f)) {
+        return;
+    }
+    _touchStatus = TouchStatus::Drag;
+    dir = (a > -90.0f && a < 90.0f) ? 1 : -1;
+}
+
+void CarControler0::OnPointerUp() {
+    if (_touchStatus != TouchStatus::Drag) {
+        _touchStatus = TouchStatus::None;
+    }
+}
+
+void CarControler0::FixedUpdate() {
+    if (TrafficLevel::IsLose() || _touchStatus != TouchStatus::Drag) {
+        return;
+    }
+    GetTransform().Translate({0.0f, 0.0f, speed * static_cast<float>(dir) * rr::Time::DeltaTime()},
+                             rr::Space::Self);
+}
+
+rr::Routine CarControler0::MoveBackward() {
+    const float newSpeed = speed / -8.0f;
+    float moveTime = 0.0f;
+    while (moveTime < 0.25f) {
+        if (_touchStatus == TouchStatus::None) {
+            _touchStatus = TouchStatus::Enter;
+        }
+        const float step = rr::Time::DeltaTime();
+        moveTime += step;
+        GetTransform().Translate({0.0f, 0.0f, step * newSpeed * static_cast<float>(dir)}, rr::Space::Self);
+        co_await rr::WaitForFixedUpdate();
+    }
+}
+
+rr::Routine CarControler0::WaitForCar() {
+    co_await rr::WaitForSeconds(0.7f);
+    _touchStatus = TouchStatus::Drag;
+}
+
+void CarControler0::WaitAndGo() {
+    StartCoroutine(WaitForCar());
+}
+
+void CarControler0::Yield() {
+    _touchStatus = TouchStatus::Enter;
+    StartCoroutine(MoveBackward());
+    StartCoroutine(WaitForCar());
+}
+
+void CarControler0::AddCarCoin() {
+    if (isAddCoin) {
+        return;
+    }
+    TrafficLevel::AddCarCoin(rr::Random::Range(2, 4));
+    isAddCoin = true;
+}
+
+void CarControler0::OnTriggerEnter(rr::Collider& other) {
+    rr::GameObject& object = other.GetGameObject();
+    if (object.CompareTag("Car")) {
+        if (_touchStatus != TouchStatus::Drag || priority) {
+            return;
+        }
+        if (!HasPriority(object)) {
+            _touchStatus = TouchStatus::Enter;
+            StartCoroutine(MoveBackward());
+            if (!rr::Pointer::IsHeld()) {
+                _touchStatus = TouchStatus::None;
+            }
+        } else {
+            Yield();
+        }
+    } else if (object.CompareTag("Obstacle")) {
+        if (isTurn) {
+            return;
+        }
+        _touchStatus = TouchStatus::Enter;
+        StopAllCoroutines();
+        StartCoroutine(MoveBackward());
+        if (!rr::Pointer::IsHeld()) {
+            _touchStatus = TouchStatus::None;
+        }
+    } else if (object.CompareTag("Man")) {
+        auto* man = object.GetComponent<ManMove>();
+        if (_touchStatus == TouchStatus::Drag && !isTurn) {
+            rr::Log::Info(std::to_string(GetTransform().LocalEulerAngles().y));
+            rr::Log::Info("Hit people");
+            _touchStatus = TouchStatus::Enter;
+            TrafficLevel::Lose();
+            if (rb) {
+                rb->isKinematic = false;
+                rb->useGravity = true;
+                rb->AddExplosionForce(300.0f, object.GetTransform().Position(), 2.0f, 50.0f,
+                                      rr::ForceMode::Force);
+            }
+        } else if (_touchStatus != TouchStatus::Enter && man != nullptr) {
+            rr::Log::Info("Collide again");
+            man->SetStop();
+        }
+    }
+}
+
+void CarControler0::OnTriggerStay(rr::Collider& other) {
+    if (!other.GetGameObject().CompareTag("Man") || _touchStatus == TouchStatus::Enter) {
+        return;
+    }
+    if (auto* man = other.GetGameObject().GetComponent<ManMove>()) {
+        man->SetStop();
+    }
+}
+
+void CarControler0::OnTriggerExit(rr::Collider& other) {
+    if (!other.GetGameObject().CompareTag("Man")) {
+        return;
+    }
+    auto* man = other.GetGameObject().GetComponent<ManMove>();
+    if (man != nullptr && man->IsStop()) {
+        man->SetMove();
+    }
+}
+
+void CarControler0::TurnAround() {
+    if (isTurn) {
+        return;
+    }
+    isTurn = true;
+    priority = true;
+    rr::Log::Info(std::to_string(GetTransform().EulerAngles().y));
+    StartCoroutine(RotateCar(dir == 1 ? 90.0f : -90.0f));
+}
+
+rr::Routine CarControler0::RotateCar(float deg) {
+    const rr::Ref<CarControler0> self(this);
+    rr::Transform& transform = GetTransform();
+    const float startYaw = transform.LocalEulerAngles().y;
+    float turned = 0.0f;
+    const float T = 0.2f / rr::Time::DeltaTime();
+    const float whole = std::fabs(deg);
+    while (turned < whole) {
+        turned += whole / T;
+        transform.Rotate({0.0f, 1.0f, 0.0f}, deg / T, rr::Space::World);
+        co_await rr::WaitForFixedUpdate();
+        if (!self) {
+            co_return;
+        }
+    }
+    if (turned > whole) {
+        const glm::vec3 angles = transform.LocalEulerAngles();
+        transform.SetLocalEulerAngles({angles.x, startYaw + deg, angles.z});
+    }
+    SetDir();
+    if (auto* box = GetComponent<rr::BoxCollider>()) {
+        box->size = {1.0f, 1.0f, 8.0f};
+        box->center = {0.0f, 0.5f, 2.0f};
+    }
+}

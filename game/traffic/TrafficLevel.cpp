@@ -1,0 +1,149 @@
+#include "game/traffic/TrafficLevel.h"
+
+#include "engine/scene/GameObject.h"
+#include "game/audio/MusicsManager.h"
+#include "game/core/DataGame.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelControl.h"
+#include "game/core/ObjectPooling.h"
+
+namespace TrafficLevel {
+
+namespace {
+
+const rr::GameObject* Level() {
+    return GameManager::instance != nullptr ? GameManager::instance->curLevel.Get() : nullptr;
+}
+
+} // namespace
+
+bool IsPlay() {
+    return GameManager::instance == nullptr || GameManager::instance->GetIsPlay();
+}
+
+bool IsLose() {
+    return GameManager::instance != nullptr && GameManager::instance->GetIsLose();
+}
+
+float ScaleX() {
+    const rr::GameObject* level = Level();
+    return level != nullptr ? level->GetTransform().LossyScale().x : 1.0f;
+}
+
+float Yaw() {
+    const rr::GameObject* level = Level();
+    return level != nullptr ? level->GetTransform().EulerAngles().y : 0.0f;
+}
+
+void AddCarCoin(int coin) {
+    if (GameManager::instance != nullptr) {
+        GameManager::instance->AddCarCoin(coin);
+    }
+}
+
+void CarOut() {
+    if (GameManager::instance != nullptr) {
+        GameManager::instance->CarOut();
+    }
+}
+
+void Lose() {
+    if (GameManager::instance != nullptr) {
+        GameManager::instance->SetIsLose(true);
+        GameManager::instance->SetIsPlay(false);
+    }
+    if (LevelControl::instance != nullptr) {
+        LevelControl::instance->SetManEnd();
+    }
+    if (GameManager::instance != nullptr) {
+        GameManager::instance->SetCarsCollide();
+    }
+}
+
+namespace {
+
+int CurrentCar() {
+    return DataGame::instance != nullptr ? DataGame::instance->GetCurrentCar() : 0;
+}
+
+} // namespace
+
+rr::Template ShortCar() {
+    return ObjectPooling::instance != nullptr ? ObjectPooling::instance->GetShortCar(CurrentCar())
+                                              : rr::Template();
+}
+
+rr::Template MediumCar() {
+    return ObjectPooling::instance != nullptr ? ObjectPooling::instance->GetMediumCar(CurrentCar())
+                                              : rr::Template();
+}
+
+rr::Template LongCar() {
+    return ObjectPooling::instance != nullptr ? ObjectPooling::instance->GetLongCar(CurrentCar())
+                                              : rr::Template();
+}
+
+rr::Template Trail() {
+    if (ObjectPooling::instance == nullptr) {
+        return {};
+    }
+    const int trail = DataGame::instance != nullptr ? DataGame::instance->GetCurrentTrail() : 0;
+    return ObjectPooling::instance->GetTrail(trail);
+}
+
+rr::Template Coin() {
+    return ObjectPooling::instance != nullptr ? ObjectPooling::instance->GetCoin() : rr::Template();
+}
+
+int CurrentMan() {
+    return DataGame::instance != nullptr ? DataGame::instance->GetCurrentMan() : 0;
+}
+
+rr::Template Man() {
+    return ObjectPooling::instance != nullptr ? ObjectPooling::instance->GetMan(CurrentMan())
+                                              : rr::Template();
+}
+
+void PlayHorn() {
+    if (MusicsManager::instance != nullptr) {
+        MusicsManager::instance->PlayHorn();
+    }
+}
+
+void PlayLose() {
+    if (MusicsManager::instance != nullptr) {
+        MusicsManager::instance->PlayLose();
+    }
+}
+
+void SetCarCount(bool isIncrease) {
+    if (MusicsManager::instance != nullptr) {
+        MusicsManager::instance->SetCarCount(isIncrease);
+    }
+}
+
+void PlayCoinSound() {
+    if (MusicsManager::instance != nullptr) {
+        MusicsManager::instance->PlayCoin();
+    }
+}
+
+void PlayCarDrift() {
+    if (MusicsManager::instance != nullptr) {
+        MusicsManager::instance->PlayCarDrift();
+    }
+}
+
+void PlayCarMove() {
+    if (MusicsManager::instance != nullptr) {
+        MusicsManager::instance->PlayCarMove();
+    }
+}
+
+void StopCarMove() {
+    if (MusicsManager::instance != nullptr) {
+        MusicsManager::instance->StopCarMove();
+    }
+}
+
+} // namespace TrafficLevel

@@ -1,0 +1,45 @@
+#pragma once
+
+// What the traffic components read from and report to the level flow and the
+// catalogue, in one place. Every call tolerates a missing controller (a test
+// scene, a level torn down mid-frame): reads fall back to a neutral value
+// (playing, not lost, scale 1, yaw 0, skin 0) and reports do nothing.
+
+#include "engine/scene/Template.h"
+
+namespace TrafficLevel {
+
+// The level flow runs at this frame rate; turn speeds are tuned to it.
+inline constexpr float kTargetFrameRate = 60.0f;
+
+bool IsPlay();
+bool IsLose();
+// x of the level object's world scale: car motion follows it.
+float ScaleX();
+// The level object's world yaw in degrees.
+float Yaw();
+
+void AddCarCoin(int coin);
+void CarOut();
+// A car hit a walking pedestrian: lost, paused, pedestrians frozen, cars solid.
+void Lose();
+
+// Catalogue templates for the skins in use; invalid when there is no catalogue.
+rr::Template ShortCar();
+rr::Template MediumCar();
+rr::Template LongCar();
+rr::Template Trail();
+rr::Template Coin();
+rr::Template Man();
+int CurrentMan();
+
+// Sounds of the traffic.
+void PlayHorn();
+void PlayLose();
+void SetCarCount(bool isIncrease);
+void PlayCoinSound();
+void PlayCarDrift();
+void PlayCarMove();
+void StopCarMove();
+
+} // namespace TrafficLevel

@@ -1,0 +1,157 @@
+#include "game/content/SkinCatalogue.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextureRegistry.h"
+#include "game/content/CatalogueLoader.h"
+#include "game/content/ContentError.h"
+#include "game/content/LevelBuilder.h"
+#include "game/core/ObjectPooling.h"
+#include "game/traffic/ClipAnimator.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T>
+const T* Find(const rr::TemplateNode& node) {
+    for (const auto& component : node.components) {
+        if (auto* typed = dynamic_cast<const T*>(component.get())) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+std::filesystem::path Assets() {
+    return CatalogueLoader::FindAssetsDirectory();
+}
+
+TEST(SkinCatalogue, CarModelsHaveABodyAsLongAsTheirTrigger) {
+    for (CarLength length : {CarLength::Short, CarLength::Medium, CarLength::Long}) {
+        for (int variant = 0; variant < SkinCatalogue::kCarVariants; ++variant) {
+            const rr::Template model = SkinCatalogue::CarModel(5, length, variant);
+            const rr::Template body = model.Child("Body");
+            ASSERT_TRUE(body.IsValid());
+            const rr::MeshRenderer* renderer = Find<rr::MeshRenderer>(body.Root());
+            ASSERT_NE(renderer, nullptr);
+            const auto bounds = renderer->mesh->Bounds();
+            const float length3 = LevelBuilder::CarSize(length).z;
+            // The roof box of a variant may not reach past the body either.
+            EXPECT_NEAR(bounds.max.z - bounds.min.z, length3, 0.02f)
+                << CarLengthName(length) << " " << variant;
+            EXPECT_LE(bounds.max.x - bounds.min.x, LevelBuilder::CarSize(length).x + 0.01f);
+        }
+    }
+}
+
+TEST(SkinCatalogue, PedestriansEnvironmentsTrailsAndCoinHaveTheirNamedParts) {
+    for (int skin = 0; skin < SkinCatalogue::kManSkins; ++skin) {
+        const rr::Template man = SkinCatalogue::ManModel(skin);
+        const rr::Template anim = man.Child("Body/Anim");
+        ASSERT_TRUE(anim.IsValid()) << skin;
+        EXPECT_NE(Find<ClipAnimator>(anim.Root()), nullptr);
+    }
+    for (int lotClass = 0; lotClass < SkinCatalogue::kLotClasses; ++lotClass) {
+        const rr::Template envi = SkinCatalogue::Environment(lotClass, 3);
+        const rr::Template event = envi.Child("Event");
+        ASSERT_TRUE(event.IsValid()) << lotClass;
+        ASSERT_FALSE(event.Root().children.empty());
+        // Seasonal decorations stay off until the saved event switches one on.
+        EXPECT_FALSE(event.Root().children.front()->active);
+    }
+    const rr::Template trail = SkinCatalogue::Trail(13);
+    ASSERT_NE(Find<rr::ParticleSystem>(trail.Root()), nullptr);
+    EXPECT_FALSE(Find<rr::ParticleSystem>(trail.Root())->settings.playOnAwake);
+    const rr::Template coin = SkinCatalogue::Coin();
+    EXPECT_EQ(coin.Name(), "ParticleCoin");
+    ASSERT_NE(Find<rr::ParticleSystem>(coin.Root()), nullptr);
+    EXPECT_FALSE(Find<rr::ParticleSystem>(coin.Root())->settings.playOnAwake);
+}
+
+TEST(SkinCatalogue, ASavedIdOutsideTheCatalogueFallsBackToSkinZeroWithALogLine) {
+    struct Case {
+        SkinKind kind;
+        int id;
+        int expected;
+        bool logs;
+    };
+    const Case cases[] = {{SkinKind::Car, 13, 13, false}, {SkinKind::Car, 14, 0, true},
+                          {SkinKind::Man, 8, 8, false},   {SkinKind::Man, 9, 0, true},
+                          {SkinKind::Envi, -1, 0, true},  {SkinKind::Trail, 99, 0, true}};
+    for (const Case& c : cases) {
+        rr::LogCapture capture;
+        EXPECT_EQ(SkinCatalogue::SafeId(c.kind, c.id), c.expected);
+        EXPECT_EQ(!capture.Lines().empty(), c.logs) << SkinCatalogue::KindName(c.kind) << " " << c.id;
+    }
+}
+
+TEST(SkinCatalogue, IconsAreRegisteredOncePerSkin) {
+    const std::uint32_t first = SkinCatalogue::Icon(SkinKind::Envi, 2);
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(SkinCatalogue::Icon(SkinKind::Envi, 2), first);
+    EXPECT_NE(SkinCatalogue::Icon(SkinKind::Envi, 3), first);
+    const rr::Texture* texture = rr::TextureRegistry::Get(first);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width, 64);
+}
+
+TEST(CatalogueLoader, FillsEveryIdTheSavedStateAndTheShopCanProduce) {
+    ASSERT_FALSE(Assets().empty()) << "set RINGROAD_ASSETS";
+    ObjectPooling pool;
+    CatalogueLoader::Load(pool, Assets());
+    EXPECT_EQ(pool.levels.size(), 71u);
+    EXPECT_EQ(pool.challenges.size(), 20u);
+    ASSERT_EQ(pool.longCars.size(), 14u);
+    ASSERT_EQ(pool.mediumCars.size(), 14u);
+    ASSERT_EQ(pool.shortCars.size(), 14u);
+    for (int skin = 0; skin < 14; ++skin) {
+        EXPECT_GE(pool.longCars[skin].cars.size(), 2u);
+        for (const rr::Template& car : pool.shortCars[skin].cars) {
+            EXPECT_TRUE(car.Child("Body").IsValid());
+        }
+    }
+    EXPECT_EQ(pool.mans.size(), 9u);
+    ASSERT_EQ(pool.envis.size(), 7u);
+    for (const Envi& envi : pool.envis) {
+        EXPECT_EQ(envi.envis.size(), 8u);
+    }
+    EXPECT_EQ(pool.trails.size(), 14u);
+    EXPECT_TRUE(pool.coin.IsValid());
+    EXPECT_EQ(pool.carImg.size(), 14u);
+    EXPECT_EQ(pool.manImg.size(), 9u);
+    EXPECT_EQ(pool.enviImg.size(), 8u);
+    EXPECT_EQ(pool.trailImg.size(), 14u);
+    // The level's map node is named by a lot size the catalogue knows.
+    for (const rr::Template& level : pool.levels) {
+        EXPECT_GE(ObjectPooling::LotSizeClass(level.Root().children.front()->name), 0) << level.Name();
+    }
+}
+
+TEST(CatalogueLoader, ABadLevelFileIsRefusedAndLeavesThePoolAsItWas) {
+    ASSERT_FALSE(Assets().empty());
+    const std::filesystem::path copy = std::filesystem::temp_directory_path() / "ringroad_bad_assets";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(Assets(), copy, std::filesystem::copy_options::recursive);
+    {
+        std::ofstream broken(copy / "levels" / "level_042.json", std::ios::trunc);
+        broken
+            << R"({"id": 42, "size": "4x4", "cars": [{"length": "short", "heading": 0, "lane": 9, "position": 0}]})";
+    }
+    ObjectPooling pool;
+    try {
+        CatalogueLoader::Load(pool, copy);
+        FAIL() << "accepted a car outside the lot";
+    } catch (const ContentError& error) {
+        EXPECT_NE(error.File().find("level_042.json"), std::string::npos);
+        EXPECT_EQ(error.Field(), "cars[0].lane");
+    }
+    EXPECT_TRUE(pool.levels.empty());
+    EXPECT_TRUE(pool.longCars.empty());
+    std::filesystem::remove_all(copy);
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "game/core/ObjectPooling.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace {
+
+rr::Template Named(const std::string& name) {
+    return rr::Template(rr::TemplateNode(name));
+}
+
+class ObjectPoolingTest : public ::testing::Test {
+protected:
+    ObjectPoolingTest() {
+        pool = &scene.CreateGameObject("Pool").AddComponent<ObjectPooling>();
+        for (const std::string_view lot : ObjectPooling::kLotSizes) {
+            Envi envi;
+            for (int skin = 0; skin < 3; ++skin) {
+                envi.envis.push_back(Named(std::string(lot) + "/" + std::to_string(skin)));
+            }
+            pool->envis.push_back(std::move(envi));
+        }
+        for (int skin = 0; skin < 2; ++skin) {
+            LongCar record;
+            for (int variant = 0; variant < 3; ++variant) {
+                record.cars.push_back(Named("long " + std::to_string(skin) + "." + std::to_string(variant)));
+            }
+            pool->longCars.push_back(std::move(record));
+        }
+        pool->mans = {Named("man 0"), Named("man 1")};
+        pool->carImg = {11u, 12u};
+        pool->levels = {Named("level 0")};
+    }
+    ~ObjectPoolingTest() override { ObjectPooling::instance = nullptr; }
+
+    rr::Scene scene;
+    ObjectPooling* pool = nullptr;
+};
+
+TEST_F(ObjectPoolingTest, EnviLooksTheLotUpByItsExactName) {
+    EXPECT_EQ(ObjectPooling::instance, pool);
+    EXPECT_EQ(pool->GetEnvi("15x25", 2).Name(), "15x25/2");
+    EXPECT_EQ(pool->GetEnvi("3x3", 0).Name(), "3x3/0");
+    for (const char* wrong : {"15X25", "3x3 ", "", "6x6"}) {
+        EXPECT_FALSE(pool->GetEnvi(wrong, 0).IsValid()) << '"' << wrong << '"';
+    }
+}
+
+TEST_F(ObjectPoolingTest, CarVariantsAreDrawnPerCall) {
+    rr::Random::InitState(7);
+    std::set<std::string> seen;
+    for (int call = 0; call < 60; ++call) {
+        seen.insert(pool->GetLongCar(1).Name());
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"long 1.0", "long 1.1", "long 1.2"}));
+}
+
+TEST_F(ObjectPoolingTest, SkinIdOutsideTheCatalogueFallsBackToSkinZeroWithALogLine) {
+    rr::LogCapture log;
+    EXPECT_EQ(pool->GetMan(9).Name(), "man 0");
+    EXPECT_EQ(pool->GetImgCar(-1), 11u);
+    EXPECT_EQ(pool->GetLongCar(14).Name().rfind("long 0.", 0), 0u);
+    EXPECT_EQ(pool->GetEnvi("4x4", 8).Name(), "4x4/0");
+    EXPECT_TRUE(log.Contains("man skin 9"));
+    EXPECT_EQ(log.Lines().size(), 4u);
+    EXPECT_EQ(pool->GetMan(1).Name(), "man 1");
+    EXPECT_EQ(log.Lines().size(), 4u) << "an id inside the catalogue logs nothing";
+}
+
+TEST_F(ObjectPoolingTest, MissingContentIsLoggedNotRead) {
+    rr::LogCapture log;
+    EXPECT_FALSE(pool->GetTrail(0).IsValid()) << "no trails at all";
+    EXPECT_EQ(pool->GetImgMan(0), 0u);
+    EXPECT_FALSE(pool->GetLevel(1).IsValid());
+    EXPECT_FALSE(pool->GetChallenge(0).IsValid());
+    EXPECT_TRUE(pool->GetLevel(0).IsValid());
+    EXPECT_EQ(log.Lines().size(), 4u);
+    EXPECT_TRUE(log.Contains("no level 1"));
+}
+
+} // namespace

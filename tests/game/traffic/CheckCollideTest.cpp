@@ -1,0 +1,167 @@
+#include "TrafficFixture.h"
+
+#include <cmath>
+
+namespace traffic_test {
+namespace {
+
+using Vibrate = CarControler::VibrateDirection;
+
+struct ShakeCase {
+    const char* name;
+    glm::vec3 probe; // where a touching car's volume sits, beside the parked car at the origin
+    Vibrate direction;
+    int axis;   // 0 pitch (local x), 2 roll (local z)
+    float sign; // of the first tilt
+};
+
+class CheckCollideTest : public TrafficFixture, public ::testing::WithParamInterface<ShakeCase> {
+protected:
+    // A kinematic "Car" volume placed at `at`: touches whatever it overlaps.
+    rr::GameObject& Probe(glm::vec3 at) {
+        rr::GameObject& probe = loop.GetScene().CreateGameObject("Probe");
+        probe.SetActive(false);
+        probe.SetTag("Car");
+        probe.GetTransform().SetPosition(at);
+        auto& body = probe.AddComponent<rr::Rigidbody>();
+        body.isKinematic = true;
+        body.useGravity = false;
+        auto& box = probe.AddComponent<rr::BoxCollider>();
+        box.isTrigger = true;
+        box.size = {0.2f, 1.0f, 0.2f};
+        box.center = {0.0f, 0.5f, 0.0f};
+        probe.SetActive(true);
+        return probe;
+    }
+
+    CarControler& Parked() {
+        LotPlan lot;
+        lot.ring = false;
+        lot.cars = {{{0.0f, 0.0f, 0.0f}, 0.0f, 0}};
+        Build(lot);
+        Steps(1);
+        return Car(0);
+    }
+
+    float Tilt(const CarControler& car, int axis) const {
+        return rr::Angles::Wrap180(car.curBody->GetTransform().LocalEulerAngles()[axis]);
+    }
+};
+
+TEST_P(CheckCollideTest, AParkedCarShakesAwayFromTheTouchedSideAndSettles) {
+    const ShakeCase& c = GetParam();
+    CarControler& car = Parked();
+    Probe(c.probe);
+    Steps(1);
+    EXPECT_EQ(car._vibrateDirection, c.direction);
+    EXPECT_TRUE(car.isVibarte);
+    float extreme = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        Steps(1);
+        const float tilt = Tilt(car, c.axis);
+        if (std::fabs(tilt) > std::fabs(extreme)) {
+            extreme = tilt;
+        }
+        EXPECT_NEAR(Tilt(car, 2 - c.axis), 0.0f, 1e-3f) << "only one axis moves";
+    }
+    EXPECT_NEAR(extreme, 10.0f * c.sign, 1e-2f);
+    EXPECT_NEAR(Tilt(car, c.axis), 0.0f, 1e-3f);
+    EXPECT_FALSE(car.isVibarte);
+    EXPECT_EQ(car._vibrateDirection, Vibrate::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, CheckCollideTest,
+                         ::testing::Values(ShakeCase{"Right", {0.45f, 0.0f, 0.0f}, Vibrate::Left, 2, 1.0f},
+                                           ShakeCase{"Left", {-0.45f, 0.0f, 0.0f}, Vibrate::Right, 2, -1.0f},
+                                           ShakeCase{"Front", {0.0f, 0.0f, 0.85f}, Vibrate::Back, 0, -1.0f},
+                                           ShakeCase{"Back", {0.0f, 0.0f, -0.85f}, Vibrate::Front, 0, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using CheckCollideRulesTest = CheckCollideTest;
+
+TEST_F(CheckCollideRulesTest, ACarThatHasYieldedOrIsBusyDoesNotShake) {
+    CarControler& car = Parked();
+    car.isWait = true;
+    rr::GameObject& probe = Probe({0.45f, 0.0f, 0.0f});
+    Steps(20);
+    EXPECT_NEAR(Tilt(car, 2), 0.0f, 1e-4f);
+    EXPECT_FALSE(car.isVibarte);
+    loop.GetScene().Destroy(probe);
+    Steps(1);
+
+    car.isWait = false;
+    car._vibrateDirection = Vibrate::None;
+    car._touchStatus = CarControler::TouchStatus::Enter;
+    Probe({-0.45f, 0.0f, 0.0f});
+    Steps(20);
+    EXPECT_EQ(car._vibrateDirection, Vibrate::None);
+    EXPECT_NEAR(Tilt(car, 2), 0.0f, 1e-4f);
+}
+
+TEST_F(CheckCollideRulesTest, AShakeAskedForDuringAShakeIsDropped) {
+    CarControler& car = Parked();
+    car.CarVibrate(Vibrate::Left);
+    car.CarVibrate(Vibrate::Left);
+    float extreme = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        Steps(1);
+        extreme = std::max(extreme, Tilt(car, 2));
+    }
+    EXPECT_NEAR(extreme, 10.0f, 1e-2f);
+    EXPECT_NEAR(Tilt(car, 2), 0.0f, 1e-3f);
+}
+
+// Obstacles rock back to the attitude they had, and a driving car bounces off.
+TEST_F(CheckCollideRulesTest, AnObstacleRocksBackToItsAttitudeAndIgnoresHitsWhileRocking) {
+    LotPlan lot;
+    lot.ring = false;
+    lot.obstacles = {{0.0f, 0.0f, 0.0f}};
+    Build(lot);
+    auto& obstacle =
+        *gm->curLevel->GetTransform().Find("Obstacles/0")->GetGameObject().GetComponent<ObstacleVibrate>();
+    rr::Transform& transform = obstacle.GetTransform();
+    transform.SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+    for (int hit = 0; hit < 3; ++hit) {
+        obstacle.AnimObs();
+        Steps(2);
+        obstacle.AnimObs(); // during the rock: dropped
+        float lowest = 0.0f;
+        for (int i = 0; i < 20; ++i) {
+            Steps(1);
+            lowest = std::min(lowest, rr::Angles::Wrap180(transform.LocalEulerAngles().x));
+        }
+        EXPECT_NEAR(lowest, -10.0f, 1e-2f);
+        EXPECT_FALSE(obstacle.isVibarte);
+        EXPECT_NEAR(rr::Angles::Wrap180(transform.LocalEulerAngles().x), 0.0f, 1e-3f);
+        EXPECT_NEAR(transform.LocalEulerAngles().y, 30.0f, 1e-3f);
+    }
+}
+
+TEST_F(CheckCollideRulesTest, ACarHittingAnObstacleBouncesBackAndTheObstacleRocks) {
+    LotPlan lot;
+    lot.ring = false;
+    lot.cars = {{{0.0f, 0.0f, -1.0f}, 0.0f, 0}};
+    lot.obstacles = {{0.0f, 0.0f, 1.0f}};
+    Build(lot);
+    CarControler& car = Car(0);
+    auto& obstacle =
+        *gm->curLevel->GetTransform().Find("Obstacles/0")->GetGameObject().GetComponent<ObstacleVibrate>();
+    Drag(CarObject(0), {0.0f, 0.0f, 1.0f});
+    int guard = 0;
+    while (!obstacle.isVibarte && guard++ < 100) {
+        Steps(1);
+    }
+    ASSERT_TRUE(obstacle.isVibarte);
+    EXPECT_EQ(car._touchStatus, CarControler::TouchStatus::Enter);
+    Steps(20);
+    EXPECT_EQ(car._touchStatus, CarControler::TouchStatus::Exit);
+    EXPECT_FALSE(obstacle.isVibarte);
+    // On the road, obstacles no longer count.
+    car._touchStatus = CarControler::TouchStatus::Drag;
+    car.isTurn = true;
+    Steps(20);
+    EXPECT_EQ(car._touchStatus, CarControler::TouchStatus::Drag);
+}
+
+} // namespace
+} // namespace traffic_test
