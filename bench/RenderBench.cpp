@@ -54,7 +54,8 @@ constexpr std::array<glm::vec4, 6> kPaints = {
     glm::vec4(0.50f, 0.82f, 0.55f, 1), glm::vec4(0.74f, 0.56f, 0.92f, 1), glm::vec4(0.98f, 0.62f, 0.78f, 1),
 };
 
-void BuildLot(Scene& scene, Movers movers) {
+// Returns one of the movers.
+GameObject& BuildLot(Scene& scene, Movers movers) {
     GameObject& camera = scene.CreateGameObject("Main Camera");
     camera.SetTag(std::string(Camera::kMainCameraTag));
     camera.GetTransform().SetPosition({0.0f, 31.0f, -14.5f});
@@ -100,6 +101,7 @@ void BuildLot(Scene& scene, Movers movers) {
                 {.position = {0, 0.35f, 0}});
         shadowBoxes[l] = std::make_shared<MeshData>(box.Build());
     }
+    GameObject* first = nullptr;
     int placed = 0;
     for (int column = 0; column < kLotWidth && placed < kMovers; ++column) {
         int cell = column % 3; // stagger the columns
@@ -110,6 +112,7 @@ void BuildLot(Scene& scene, Movers movers) {
                 break;
             }
             GameObject& mover = scene.CreateGameObject("Mover");
+            first = first != nullptr ? first : &mover;
             const float x = static_cast<float>(column) - kLotWidth * 0.5f + 0.5f;
             const float z = static_cast<float>(cell) + cells * 0.5f - kLotLength * 0.5f;
             mover.GetTransform().SetPosition({x, cars ? 0.0f : 0.35f, z});
@@ -123,10 +126,16 @@ void BuildLot(Scene& scene, Movers movers) {
             ++placed;
         }
     }
+    return *first;
 }
 
-// What the frame costs without one of its features.
+// The renderer: as the game gets it (automatic antialiasing: FXAA here),
+// with MSAA 4x instead, or without shadows.
 enum class Variant { Full, Msaa, NoShadows };
+
+// A lot at rest reuses last frame's shadow map; one car nudged every frame
+// (as while a car drives out) makes it redraw the map each frame.
+enum class Motion { Still, OneMoving };
 
 struct Offscreen {
     std::unique_ptr<Window> window;
@@ -152,8 +161,8 @@ Offscreen& Context() {
     return offscreen;
 }
 
-void BM_RenderLot(benchmark::State& state, Movers movers, int width, int height, const char* name,
-                  Variant variant = Variant::Full) {
+void BM_RenderLot(benchmark::State& state, const char* name, Movers movers, int width, int height,
+                  Motion motion, Variant variant = Variant::Full) {
     Offscreen& offscreen = Context();
     if (!offscreen.renderers[static_cast<std::size_t>(variant)]) {
         state.SkipWithError("no offscreen OpenGL context (needs EGL and Mesa)");
@@ -161,22 +170,27 @@ void BM_RenderLot(benchmark::State& state, Movers movers, int width, int height,
     }
     Screen::SetSize(width, height);
     FrameLoop loop;
-    BuildLot(loop.GetScene(), movers);
+    Transform& nudged = BuildLot(loop.GetScene(), movers).GetTransform();
     Renderer& renderer = *offscreen.renderers[static_cast<std::size_t>(variant)];
     renderer.Render(width, height); // uploads meshes, sizes buffers
     glFinish();
     if (const char* folder = std::getenv("RR_RENDER_BENCH_PNG");
-        folder != nullptr && variant == Variant::Full) {
+        folder != nullptr && variant == Variant::Full && motion == Motion::Still) {
         std::string error;
         const std::string file = std::string(folder) + "/render_bench_" + name + ".png";
-        if (!renderer.RenderToImage(width, height).WritePng(file, error)) {
+        if (!renderer.RenderToBitmap(width, height).WritePng(file, error)) {
             std::cerr << "render_bench: " << error << "\n";
         }
     }
 
     double mainCpu = 0.0;
     double processCpu = 0.0;
+    float step = 0.01f;
     for (auto _ : state) {
+        if (motion == Motion::OneMoving) {
+            nudged.Translate({step, 0.0f, 0.0f});
+            step = -step;
+        }
         const double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const double processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         renderer.Render(width, height);
@@ -191,33 +205,51 @@ void BM_RenderLot(benchmark::State& state, Movers movers, int width, int height,
     state.counters["draw_calls"] = renderer.LastStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(renderer.LastStats().triangles);
     state.counters["meshes"] = renderer.LastStats().meshes;
+    state.counters["shadow_map_kept"] = renderer.LastStats().shadowMapReused ? 1 : 0;
 }
 
-BENCHMARK_CAPTURE(BM_RenderLot, boxes_540x960, Movers::Boxes, 540, 960, "boxes_540x960")
+BENCHMARK_CAPTURE(BM_RenderLot, boxes_540x960, "boxes_540x960", Movers::Boxes, 540, 960, Motion::Still)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderLot, boxes_1080x1920, Movers::Boxes, 1080, 1920, "boxes_1080x1920")
+BENCHMARK_CAPTURE(BM_RenderLot, boxes_540x960_moving, "boxes_540x960_moving", Movers::Boxes, 540, 960,
+                  Motion::OneMoving)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderLot, cars_540x960, Movers::Cars, 540, 960, "cars_540x960")
+BENCHMARK_CAPTURE(BM_RenderLot, boxes_1080x1920, "boxes_1080x1920", Movers::Boxes, 1080, 1920, Motion::Still)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920, Movers::Cars, 1080, 1920, "cars_1080x1920")
+BENCHMARK_CAPTURE(BM_RenderLot, boxes_1080x1920_moving, "boxes_1080x1920_moving", Movers::Boxes, 1080, 1920,
+                  Motion::OneMoving)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-BENCHMARK_CAPTURE(BM_RenderLot, cars_box_shadows_540x960, Movers::CarsBoxShadows, 540, 960,
-                  "cars_box_shadows_540x960")
+BENCHMARK_CAPTURE(BM_RenderLot, cars_540x960, "cars_540x960", Movers::Cars, 540, 960, Motion::Still)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderLot, cars_box_shadows_1080x1920, Movers::CarsBoxShadows, 1080, 1920,
-                  "cars_box_shadows_1080x1920")
+BENCHMARK_CAPTURE(BM_RenderLot, cars_540x960_moving, "cars_540x960_moving", Movers::Cars, 540, 960,
+                  Motion::OneMoving)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_msaa, Movers::Cars, 1080, 1920, "", Variant::Msaa)
+BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920, "cars_1080x1920", Movers::Cars, 1080, 1920, Motion::Still)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_no_shadows, Movers::Cars, 1080, 1920, "", Variant::NoShadows)
+BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_moving, "cars_1080x1920_moving", Movers::Cars, 1080, 1920,
+                  Motion::OneMoving)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_box_shadows_540x960_moving, "cars_box_shadows_540x960_moving",
+                  Movers::CarsBoxShadows, 540, 960, Motion::OneMoving)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_box_shadows_1080x1920_moving, "cars_box_shadows_1080x1920_moving",
+                  Movers::CarsBoxShadows, 1080, 1920, Motion::OneMoving)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_moving_msaa, "cars_1080x1920_moving_msaa", Movers::Cars, 1080,
+                  1920, Motion::OneMoving, Variant::Msaa)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_no_shadows, "cars_1080x1920_no_shadows", Movers::Cars, 1080,
+                  1920, Motion::Still, Variant::NoShadows)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -3,7 +3,9 @@
 #include "engine/app/AutomationServer.h"
 #include "engine/app/EngineCommands.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/UiAutomation.h"
 #include "engine/app/Window.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/base/ManualClock.h"
 #include "engine/base/NetworkReachability.h"
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -39,7 +42,7 @@ bool HasDisplay() {
 }
 
 bool WriteFrame(Renderer& renderer, const std::filesystem::path& file, std::string& outError) {
-    const Image frame = renderer.RenderToImage(Screen::Width(), Screen::Height());
+    const Bitmap frame = renderer.RenderToBitmap(Screen::Width(), Screen::Height());
     if (frame.Empty()) {
         outError = "the frame could not be drawn (see the log)";
         return false;
@@ -122,6 +125,9 @@ int Application::Run(const LaunchOptions& options, const GameSetup& setup) {
     Preferences prefs(*store);
     Preferences::Install(&prefs);
 
+    // Only a window is heard; headless and screenshot runs keep sources' state only.
+    AudioDevice audio(windowed ? AudioDevice::Mode::Auto : AudioDevice::Mode::Headless);
+
     int exitCode = 0;
     {
         FrameLoop loop;
@@ -132,12 +138,13 @@ int Application::Run(const LaunchOptions& options, const GameSetup& setup) {
         });
         AutomationServer automation;
         EngineCommands commands(automation, loop, prefs, windowed ? nullptr : &clock);
+        RegisterUiAutomation(commands);
         if (renderer) {
             commands.SetScreenshooter([&renderer](const std::filesystem::path& file, std::string& outError) {
                 return WriteFrame(*renderer, file, outError);
             });
         }
-        GameContext context{options, loop, prefs, automation, commands};
+        GameContext context{options, loop, prefs, automation, commands, renderer.get()};
         setup(context);
 
         if (windowed) {
@@ -238,8 +245,10 @@ int Application::RunScreenshot(const LaunchOptions& options, FrameLoop& loop, Au
         std::cerr << "ringroad: " << error << '\n';
         return 1;
     }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", Time::Now());
     Log::Info("Wrote " + options.screenshot->string() + " (" + std::to_string(Screen::Width()) + "x" +
-              std::to_string(Screen::Height()) + ", " + std::to_string(Time::Now()) + " s of game time)");
+              std::to_string(Screen::Height()) + ", " + seconds + " s of game time)");
     return 0;
 }
 

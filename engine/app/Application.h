@@ -20,6 +20,9 @@ struct GameContext {
     Preferences& prefs;
     AutomationServer& automation;
     EngineCommands& commands;
+    // The renderer of a window or screenshot run (for pictures the game makes
+    // itself); nullptr headless.
+    Renderer* renderer = nullptr;
 };
 
 // The executable's main: parses the command line, sets up the log, the random

@@ -50,6 +50,12 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             options.headless = true;
         } else if (option == "--offline") {
             options.offline = true;
+        } else if (option == "--scene") {
+            const auto name = value();
+            if (!name) {
+                return std::nullopt;
+            }
+            options.scene = std::string(*name);
         } else if (option == "--script") {
             const auto file = value();
             if (!file) {
@@ -132,6 +138,7 @@ std::string LaunchOptions::HelpText() {
            "  --script FILE     read automation commands from FILE instead of stdin; in the window,\n"
            "                    one command per frame; with --screenshot, all before the shot\n"
            "  --seed N          seed of the random source (default 1)\n"
+           "  --scene NAME      the scene to run: game (default) or demo\n"
            "  --data-dir DIR    where the saved game lives (default $RINGROAD_DATA_DIR,\n"
            "                    else $XDG_DATA_HOME/ringroad, else ~/.local/share/ringroad)\n"
            "  --offline         behave as if the network were unreachable\n"

@@ -24,6 +24,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dataDir;
     std::uint32_t seed = 1;
+    // --scene NAME: which scene the game builds (the game knows the names).
+    std::string scene = "game";
     // --screenshot FILE: render offscreen and write the frame as a PNG.
     std::optional<std::filesystem::path> screenshot;
     // --at SECONDS: game time run before the shot (after the script, if any).

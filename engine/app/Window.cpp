@@ -6,15 +6,26 @@
 #include "engine/scene/Screen.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <cstdlib>
 
 namespace rr {
+namespace {
+
+constexpr const char* kDriverVariable = "SDL_VIDEODRIVER";
+
+} // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& outError) {
+    std::unique_ptr<Window> window(new Window());
     if (settings.offscreen) {
         // SDL reads the driver at initialisation; the offscreen one renders
-        // through EGL with no display server at all.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // through EGL with no display server at all. The variable goes back
+        // when the window closes, so a later real window is not offscreen.
+        const char* previous = std::getenv(kDriverVariable);
+        window->mPreviousDriver = previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
+        window->mDriverChanged = true;
+        setenv(kDriverVariable, "offscreen", 1);
     }
     // Mouse and touch arrive as themselves; neither should echo as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -22,9 +33,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         outError = std::string("cannot start SDL video: ") + SDL_GetError();
+        window->mVideoStarted = false;
         return nullptr;
     }
-    std::unique_ptr<Window> window(new Window());
     window->mOffscreen = settings.offscreen;
 
     SDL_GL_ResetAttributes();
@@ -32,7 +43,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The renderer draws through its own multisampled buffers.
+    // The renderer draws through its own offscreen buffers.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
@@ -41,7 +52,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     window->mWindow = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        settings.width, settings.height, flags);
     if (window->mWindow == nullptr) {
-        outError = std::string("cannot open the window: ") + SDL_GetError();
+        outError =
+            std::string(settings.offscreen ? "cannot render offscreen: " : "cannot open the window: ") +
+            SDL_GetError();
         return nullptr;
     }
     window->mContext = SDL_GL_CreateContext(window->mWindow);
@@ -68,8 +81,17 @@ Window::~Window() {
     if (mWindow != nullptr) {
         SDL_DestroyWindow(mWindow);
     }
-    SDL_EnableScreenSaver();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (mVideoStarted) {
+        SDL_EnableScreenSaver();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (mDriverChanged) {
+        if (mPreviousDriver) {
+            setenv(kDriverVariable, mPreviousDriver->c_str(), 1);
+        } else {
+            unsetenv(kDriverVariable);
+        }
+    }
 }
 
 glm::ivec2 Window::DrawableSize() const {

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -59,6 +60,9 @@ private:
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
     bool mOffscreen = false;
+    bool mVideoStarted = true;
+    bool mDriverChanged = false;
+    std::optional<std::string> mPreviousDriver;
     bool mMinimized = false;
     bool mMouseHeld = false;
     bool mFingerHeld = false;

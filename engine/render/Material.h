@@ -14,8 +14,8 @@ struct Material {
     // A TextureRegistry id multiplied in; 0 for none. The mesh's uv (0, 0) is
     // the image's bottom-left corner (v = 1 its first row).
     std::uint32_t texture = 0;
-    // Shows colour as is, ignoring light and shadow: for signs, glows and
-    // UI-like elements in the 3D scene.
+    // Shows colour as is, ignoring light and shadow, and casts none: for
+    // signs, glows and UI-like elements in the 3D scene.
     bool unlit = false;
     // Strength of the small highlight the light makes on lit surfaces, 0..1.
     float gloss = 0.25f;

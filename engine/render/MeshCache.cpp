@@ -30,6 +30,7 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<const MeshData>& data) {
     Entry& entry = mEntries[data.get()];
     entry.source = data;
     entry.gpu = Upload(*data);
+    entry.gpu.upload = ++mUploads;
     return &entry.gpu;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/MeshData.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
@@ -18,6 +19,7 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
+    std::uint64_t upload = 0; // unique per upload, so a reused address never passes for the old mesh
 };
 
 // GPU copies of MeshData, keyed by the MeshData's address. A mesh is uploaded
@@ -52,6 +54,7 @@ private:
     static void Release(GpuMesh& mesh);
 
     std::unordered_map<const MeshData*, Entry> mEntries;
+    std::uint64_t mUploads = 0;
 };
 
 } // namespace rr

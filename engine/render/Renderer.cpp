@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <numeric>
 
@@ -173,11 +174,11 @@ void Renderer::Render(int width, int height) {
     }
 }
 
-Image Renderer::RenderToImage(int width, int height) {
+Bitmap Renderer::RenderToBitmap(int width, int height) {
     if (!DrawFrame(width, height)) {
         return {};
     }
-    Image image;
+    Bitmap image;
     image.width = width;
     image.height = height;
     image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
@@ -190,7 +191,7 @@ Image Renderer::RenderToImage(int width, int height) {
                          image.rgba.begin() + static_cast<std::ptrdiff_t>((row + 1) * rowBytes),
                          image.rgba.begin() + static_cast<std::ptrdiff_t>((height - 1 - row) * rowBytes));
     }
-    if (!GlCheckErrors("Renderer::RenderToImage")) {
+    if (!GlCheckErrors("Renderer::RenderToBitmap")) {
         return {};
     }
     return image;
@@ -220,7 +221,9 @@ bool Renderer::DrawFrame(int width, int height) {
         BuildBatches();
         shadows = light.shadows && light.shadowStrength > 0.0f && FitShadows(lightDirection);
         if (shadows) {
-            DrawShadowCasters();
+            DrawShadowCasters(lightDirection);
+        } else {
+            mShadowKey.clear();
         }
     }
 
@@ -249,6 +252,7 @@ bool Renderer::DrawFrame(int width, int height) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW); // MeshData's winding
+        program.Set("uBlended", 0);
         DrawMeshes(mOpaque);
     }
     // After the opaque surfaces, so that only the sky that shows is shaded.
@@ -260,6 +264,7 @@ bool Renderer::DrawFrame(int width, int height) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // the shaders write premultiplied colour
         glDepthMask(GL_FALSE);
+        mMeshProgram->Set("uBlended", 1);
         DrawMeshes(mBlended);
         const ParticleRenderer::Result particles = mParticles->Draw(*camera, viewProjection);
         mStats.particles = particles.particles;
@@ -459,7 +464,31 @@ bool Renderer::FitShadows(glm::vec3 lightDirection) {
     return true;
 }
 
-void Renderer::DrawShadowCasters() {
+void Renderer::DrawShadowCasters(glm::vec3 lightDirection) {
+    // A lot at rest is most frames of a puzzle: while no caster moves and
+    // the sun holds still, last frame's map is this frame's.
+    mNextShadowKey.clear();
+    const auto append = [this](const void* data, std::size_t size) {
+        const std::size_t at = mNextShadowKey.size();
+        mNextShadowKey.resize(at + size);
+        std::memcpy(mNextShadowKey.data() + at, data, size);
+    };
+    append(&lightDirection, sizeof lightDirection);
+    for (const Batch& batch : mCasters) {
+        append(&batch.mesh->upload, sizeof batch.mesh->upload);
+        for (std::size_t i = 0; i < batch.count; ++i) {
+            append(&mInstances[batch.firstInstance + i].model, sizeof(glm::mat4));
+        }
+    }
+    if (mNextShadowKey == mShadowKey) {
+        mStats.shadowMapReused = true;
+        for (const Batch& batch : mCasters) {
+            mStats.shadowCasters += static_cast<int>(batch.count);
+        }
+        return;
+    }
+    std::swap(mShadowKey, mNextShadowKey);
+
     mShadowMap->BeginCasters();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderInstance.h"
 
@@ -44,9 +44,10 @@ struct RendererSettings {
 
 // What the last frame drew.
 struct RenderStats {
-    int drawCalls = 0;     // every pass
-    int meshes = 0;        // MeshRenderers in view
-    int shadowCasters = 0; // MeshRenderers drawn into the shadow map
+    int drawCalls = 0;            // every pass
+    int meshes = 0;               // MeshRenderers in view
+    int shadowCasters = 0;        // MeshRenderers in the shadow map
+    bool shadowMapReused = false; // nothing it shows moved, so it was not redrawn
     int particles = 0;
     int quads = 0; // overlay quads
     std::size_t triangles = 0;
@@ -57,13 +58,17 @@ struct RenderStats {
 // Design note. A frame walks the enabled MeshRenderers once, culls them to
 // the camera's view, and groups those that share a mesh and a material look
 // into instanced draws (one draw call per group, per pass), so a lot full of
-// identical cars and tiles costs a few dozen calls. Passes: the sun's shadow
-// map (ShadowMap), the background (CameraBackground), opaque meshes, blended
-// meshes back to front, particles, then the overlay on the resolved image.
-// The 3D passes go to an offscreen buffer (FrameTarget), multisampled or
-// filtered afterwards (Antialiasing); the overlay draws its own smooth edges. Light comes from Light::Main()
-// (defaults without one). Meshes and textures go to the GPU on first use and are freed once their CPU data is
-// gone. The camera projects with Screen's aspect, so frames should be Screen's size.
+// identical cars and tiles costs a few dozen calls. Opaque groups go small
+// meshes first, so the big ground comes last and the depth test spares
+// shading what is covered. Passes: the sun's shadow map (ShadowMap; kept from
+// the last frame while no caster and not the sun moved), opaque meshes, the
+// background where nothing was drawn (CameraBackground), blended meshes back
+// to front, particles, then the overlay on the finished image. The 3D passes
+// go to an offscreen buffer (FrameTarget), multisampled or filtered after
+// (Antialiasing); the overlay draws its own smooth edges. Light comes from
+// Light::Main() (defaults without one). Meshes and textures go to the GPU on
+// first use and are freed once their CPU data is gone. The camera projects
+// with Screen's aspect, so frames should be Screen's size.
 //
 // A Renderer needs the OpenGL 3.3 core context it was created in to be
 // current whenever it is used or destroyed; main thread only.
@@ -83,9 +88,9 @@ public:
     // Draws one frame into the window's framebuffer of width x height pixels
     // (the caller presents it). The frame loop's render phase.
     void Render(int width, int height);
-    // Draws the same frame offscreen and reads it back; an empty Image (logged)
+    // Draws the same frame offscreen and reads it back; an empty Bitmap (logged)
     // when the frame cannot be drawn.
-    Image RenderToImage(int width, int height);
+    Bitmap RenderToBitmap(int width, int height);
 
     // The process-wide overlay hook (the UI module sets it; an empty function
     // removes it). Kept while no renderer exists, so the UI may be built first.
@@ -108,7 +113,7 @@ private:
     void CollectMeshes(const glm::mat4& viewProjection, glm::vec3 cameraPosition, glm::vec3 cameraForward);
     void BuildBatches();
     bool FitShadows(glm::vec3 lightDirection);
-    void DrawShadowCasters();
+    void DrawShadowCasters(glm::vec3 lightDirection);
     void ClearScene(const CameraBackground* background);
     void DrawBackground(const CameraBackground* background);
     void DrawMeshes(const std::vector<Batch>& batches);
@@ -136,6 +141,10 @@ private:
     std::vector<RenderInstance> mInstances;
     QuadBatch mQuads;
     std::uint64_t mFrames = 0;
+    // What the shadow map holds (sun direction, casters and their poses), to
+    // redraw it only when that changes.
+    std::vector<unsigned char> mShadowKey;
+    std::vector<unsigned char> mNextShadowKey;
 };
 
 } // namespace rr

@@ -61,6 +61,7 @@ uniform sampler2D uTexture;
 uniform int uTextured;
 uniform int uUnlit;
 uniform int uReceiveShadows;
+uniform int uBlended;
 uniform float uGloss;
 
 out vec4 outColour;
@@ -88,6 +89,8 @@ void main() {
     if (uTextured != 0) {
         base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
     }
+    // Opaque surfaces are opaque whatever alpha their vertices or texture carry.
+    base.a = uBlended != 0 ? base.a : 1.0;
     if (uUnlit != 0) {
         outColour = vec4(base.rgb * base.a, base.a);
         return;

@@ -2,8 +2,11 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/scene/Angles.h"
 #include "engine/scene/Camera.h"
+#include "game/audio/MusicsManager.h"
 #include "game/content/CatalogueLoader.h"
 #include "game/core/DataGame.h"
 #include "game/core/GameAutomation.h"
@@ -62,11 +65,42 @@ void BuildControllers(rr::Scene& scene) {
     scene.CreateGameObject("GameManager").AddComponent<GameManager>();
 }
 
+// The audio controller owns one music source, one effect source for every
+// one-shot and the car-engine loop; the clips are synthesised once here.
+void BuildAudio(rr::Scene& scene) {
+    rr::GameObject& object = scene.CreateGameObject("MusicsManager");
+    object.SetActive(false);
+    rr::Transform& parent = object.GetTransform();
+    rr::AudioSource& music = scene.CreateGameObject("Music", &parent).AddComponent<rr::AudioSource>();
+    music.loop = true;
+    rr::AudioSource& effects = scene.CreateGameObject("Sound", &parent).AddComponent<rr::AudioSource>();
+    rr::AudioSource& engine = scene.CreateGameObject("CarMove", &parent).AddComponent<rr::AudioSource>();
+    engine.clip = rr::ClipSynth::EngineLoop();
+    engine.loop = true;
+    engine.pitch = 0.0f;
+
+    MusicsManager& musics = object.AddComponent<MusicsManager>();
+    musics.Musics = {rr::Ref<rr::AudioSource>(music)};
+    musics.Sounds = {rr::Ref<rr::AudioSource>(effects)};
+    musics.carMove = rr::Ref<rr::AudioSource>(engine);
+    musics.sound = rr::ClipSynth::Click();
+    musics.coin = rr::ClipSynth::Coin();
+    musics.win = rr::ClipSynth::Win();
+    musics.carHorn = rr::ClipSynth::Horn();
+    musics.carDrift = rr::ClipSynth::Drift();
+    musics.confenti = rr::ClipSynth::Confetti();
+    musics.slotMachine = rr::ClipSynth::SlotMachine();
+    musics.prize = rr::ClipSynth::Prize();
+    musics.lose = rr::ClipSynth::Lose();
+    object.SetActive(true);
+}
+
 } // namespace
 
 void BuildGameScene(rr::GameContext& context) {
     rr::Scene& scene = context.loop.GetScene();
     BuildCamera(scene);
+    BuildAudio(scene);
     BuildControllers(scene);
     GameAutomation::Register(context.automation, context.loop);
 }

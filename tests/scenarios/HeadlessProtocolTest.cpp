@@ -114,3 +114,24 @@ TEST(HeadlessProtocolTest, CommandLineErrorsExitNonZero) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HeadlessProtocolTest, DemoPanelAnswersClicksThroughThePointer) {
+    const auto dir = TempDir("demo");
+    const GameRun run = RunGame(dir,
+                                "frames 2\n"
+                                "click Canvas/Panel/btnAdd\n"
+                                "click Canvas/Panel/btnAdd\n"
+                                "text Canvas/Panel/Counter\n"
+                                "click Canvas/Panel/btnReset\n"
+                                "text Canvas/Panel/Counter\n",
+                                "--scene demo");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 6u);
+    EXPECT_EQ(run.answers[3]["text"], "Clicks: 2 <sprite=0>");
+    EXPECT_EQ(run.answers[5]["text"], "Clicks: 0");
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 // Runs the `ringroad-levels` executable the way CI does: validate and solve
 // every shipped layout, and write a preview.
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "game/content/CatalogueLoader.h"
 
 #include <array>
@@ -82,7 +82,7 @@ TEST_F(LevelsTool, WritesAPreviewAndGeneratesSeededLayouts) {
                    png.string());
     ASSERT_EQ(status, 0) << output;
     std::string error;
-    const rr::Image image = rr::Image::ReadPng(png, error);
+    const rr::Bitmap image = rr::Bitmap::ReadPng(png, error);
     EXPECT_FALSE(image.Empty()) << error;
     std::filesystem::remove(png);
 

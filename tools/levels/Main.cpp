@@ -271,7 +271,7 @@ int Preview(const std::vector<std::string>& args) {
         return Usage();
     }
     try {
-        const rr::Image image = RenderPreview(LoadLevelFile(args[0]));
+        const rr::Bitmap image = RenderPreview(LoadLevelFile(args[0]));
         std::string error;
         if (!image.WritePng(args[1], error)) {
             std::cerr << "preview: " << error << "\n";

@@ -14,24 +14,24 @@ class Canvas {
 public:
     Canvas(float minX, float maxX, float minZ, float maxZ, int pixelsPerCell)
         : mMinX(minX), mMaxZ(maxZ), mScale(static_cast<float>(pixelsPerCell)) {
-        mImage.width = static_cast<int>(std::ceil((maxX - minX) * mScale));
-        mImage.height = static_cast<int>(std::ceil((maxZ - minZ) * mScale));
-        mImage.rgba.assign(static_cast<std::size_t>(mImage.width * mImage.height * 4), 255);
+        mBitmap.width = static_cast<int>(std::ceil((maxX - minX) * mScale));
+        mBitmap.height = static_cast<int>(std::ceil((maxZ - minZ) * mScale));
+        mBitmap.rgba.assign(static_cast<std::size_t>(mBitmap.width * mBitmap.height * 4), 255);
     }
 
     // Fills the axis-aligned rectangle between two level points.
     void Rect(glm::vec2 a, glm::vec2 b, Colour colour) {
         const int x0 =
-            std::clamp(static_cast<int>(std::floor((std::min(a.x, b.x) - mMinX) * mScale)), 0, mImage.width);
+            std::clamp(static_cast<int>(std::floor((std::min(a.x, b.x) - mMinX) * mScale)), 0, mBitmap.width);
         const int x1 =
-            std::clamp(static_cast<int>(std::ceil((std::max(a.x, b.x) - mMinX) * mScale)), 0, mImage.width);
+            std::clamp(static_cast<int>(std::ceil((std::max(a.x, b.x) - mMinX) * mScale)), 0, mBitmap.width);
         const int y0 =
-            std::clamp(static_cast<int>(std::floor((mMaxZ - std::max(a.y, b.y)) * mScale)), 0, mImage.height);
+            std::clamp(static_cast<int>(std::floor((mMaxZ - std::max(a.y, b.y)) * mScale)), 0, mBitmap.height);
         const int y1 =
-            std::clamp(static_cast<int>(std::ceil((mMaxZ - std::min(a.y, b.y)) * mScale)), 0, mImage.height);
+            std::clamp(static_cast<int>(std::ceil((mMaxZ - std::min(a.y, b.y)) * mScale)), 0, mBitmap.height);
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                std::uint8_t* pixel = &mImage.rgba[static_cast<std::size_t>((y * mImage.width + x) * 4)];
+                std::uint8_t* pixel = &mBitmap.rgba[static_cast<std::size_t>((y * mBitmap.width + x) * 4)];
                 pixel[0] = colour.r;
                 pixel[1] = colour.g;
                 pixel[2] = colour.b;
@@ -43,10 +43,10 @@ public:
         Rect(center - size * 0.5f, center + size * 0.5f, colour);
     }
 
-    rr::Image Take() { return std::move(mImage); }
+    rr::Bitmap Take() { return std::move(mBitmap); }
 
 private:
-    rr::Image mImage;
+    rr::Bitmap mBitmap;
     float mMinX;
     float mMaxZ;
     float mScale;
@@ -66,7 +66,7 @@ Colour LengthColour(CarLength length) {
 
 } // namespace
 
-rr::Image RenderPreview(const LevelFile& level, int pixelsPerCell) {
+rr::Bitmap RenderPreview(const LevelFile& level, int pixelsPerCell) {
     const RingGeometry ring = RingGeometry::ForLot(level.columns, level.rows);
     const float hw = ring.halfWidth;
     const float hd = ring.halfDepth;

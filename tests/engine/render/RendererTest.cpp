@@ -24,7 +24,7 @@ constexpr glm::vec3 kBlue{0.0f, 0.0f, 1.0f};
 constexpr glm::vec3 kRed{1.0f, 0.0f, 0.0f};
 
 // Within tolerance (0..255 per channel) of an RGB colour given in 0..1.
-::testing::AssertionResult ColourNear(const Image& image, glm::ivec2 point, glm::vec3 expected,
+::testing::AssertionResult ColourNear(const Bitmap& image, glm::ivec2 point, glm::vec3 expected,
                                       int tolerance = 6) {
     const glm::u8vec4 actual = image.PixelAt(point.x, point.y);
     for (int channel = 0; channel < 3; ++channel) {
@@ -40,7 +40,7 @@ constexpr glm::vec3 kRed{1.0f, 0.0f, 0.0f};
     return ::testing::AssertionSuccess();
 }
 
-float Luminance(const Image& image, glm::ivec2 point) {
+float Luminance(const Bitmap& image, glm::ivec2 point) {
     const glm::u8vec4 pixel = image.PixelAt(point.x, point.y);
     return 0.3f * pixel.r + 0.59f * pixel.g + 0.11f * pixel.b;
 }
@@ -100,8 +100,8 @@ protected:
         return object.AddComponent<Light>();
     }
 
-    Image Draw() {
-        Image frame = sRenderer->RenderToImage(Screen::Width(), Screen::Height());
+    Bitmap Draw() {
+        Bitmap frame = sRenderer->RenderToBitmap(Screen::Width(), Screen::Height());
         EXPECT_FALSE(frame.Empty());
         return frame;
     }
@@ -126,7 +126,7 @@ TEST_F(RendererTest, DrawsAnUnlitBoxOverTheClearColourAndTheOverlayOnTop) {
         batch.quads.push_back({.min = {2, 2}, .max = {14, 14}, .colour = {0, 1, 0, 1}});
     });
 
-    const Image frame = Draw();
+    const Bitmap frame = Draw();
     ASSERT_EQ(frame.width, kWidth);
     ASSERT_EQ(frame.height, kHeight);
     EXPECT_TRUE(ColourNear(frame, {32, 48}, kRed));
@@ -168,7 +168,7 @@ TEST_F(RendererTest, ObjectsAppearWhereTheCameraSaysTheyAre) {
         Camera& camera = AddCamera(c.cameraPosition, c.cameraEuler);
         camera.orthographic = c.orthographic;
         AddBox(c.object, glm::vec3(0.3f), kUnlitRed);
-        const Image frame = Draw();
+        const Bitmap frame = Draw();
 
         glm::vec2 sum(0.0f);
         int count = 0;
@@ -210,7 +210,7 @@ TEST_F(RendererTest, EdgesAreSmoothedWithEitherAntialiasing) {
         ASSERT_NE(renderer, nullptr);
         EXPECT_EQ(renderer->Settings().antialiasing, c.mode);
         EXPECT_EQ(renderer->Settings().samples, c.mode == Antialiasing::Msaa ? 4 : 1);
-        const Image frame = renderer->RenderToImage(kWidth, kHeight);
+        const Bitmap frame = renderer->RenderToBitmap(kWidth, kHeight);
         ASSERT_FALSE(frame.Empty());
         // Unsmoothed, every pixel is either red or blue.
         int blended = 0;
@@ -256,7 +256,7 @@ TEST_F(RendererTest, BackgroundIsThePlainColourOrTheGradient) {
         if (c.background) {
             camera.GetGameObject().AddComponent<CameraBackground>(*c.background);
         }
-        const Image frame = Draw();
+        const Bitmap frame = Draw();
         EXPECT_TRUE(ColourNear(frame, {kWidth / 2, kHeight - 1}, c.top, 8));
         EXPECT_TRUE(ColourNear(frame, {kWidth / 2, 0}, c.bottom, 8));
     }
@@ -283,7 +283,7 @@ TEST_F(RendererTest, LitFacesFollowTheLightAndShadowsFallAlongIt) {
         plane.castShadows = false;
         AddBox({0, 1.5f, 0}, {1, 1, 1}, Material{.colour = {0.9f, 0.9f, 0.9f, 1}});
 
-        const Image frame = Draw();
+        const Bitmap frame = Draw();
         const float boxTop = Luminance(frame, ScreenPixel(camera, {0, 2, 0}));
         const float inShadow = Luminance(frame, ScreenPixel(camera, {1.5f, 0, 0}));
         const float open = Luminance(frame, ScreenPixel(camera, {-3, 0, 0}));
@@ -299,10 +299,52 @@ TEST_F(RendererTest, LitFacesFollowTheLightAndShadowsFallAlongIt) {
     }
 }
 
+// The map is kept while nothing in it moves; a stale one would leave the
+// shadow behind where the caster was.
+TEST_F(RendererTest, ShadowsFollowACasterThatMovesAndAreKeptWhileNothingDoes) {
+    const Camera& camera = AddCamera({0, 10, 0}, {90, 0, 0});
+    Light& sun = AddLight({1, -1, 0});
+    sun.shadowStrength = 1.0f;
+    GameObject& ground = GetScene().CreateGameObject("Ground");
+    MeshRenderer& plane =
+        ground.AddComponent<MeshRenderer>(std::make_shared<MeshData>(MeshLibrary::Plane({12, 12})),
+                                          Material{.colour = {0.7f, 0.7f, 0.7f, 1}, .gloss = 0});
+    plane.castShadows = false;
+    MeshRenderer& box = AddBox({0, 1.5f, -2}, {1, 1, 1}, Material{});
+    const glm::vec3 first(1.5f, 0, -2);
+    const glm::vec3 second(1.5f, 0, 2);
+
+    const auto shaded = [&](const Bitmap& frame, glm::vec3 where) {
+        return Luminance(frame, ScreenPixel(camera, where)) <
+               0.8f * Luminance(frame, ScreenPixel(camera, {-3, 0, 0}));
+    };
+    Bitmap frame = Draw();
+    EXPECT_FALSE(sRenderer->LastStats().shadowMapReused);
+    EXPECT_TRUE(shaded(frame, first));
+    EXPECT_FALSE(shaded(frame, second));
+
+    frame = Draw();
+    EXPECT_TRUE(sRenderer->LastStats().shadowMapReused) << "nothing moved";
+    EXPECT_TRUE(shaded(frame, first));
+
+    box.GetTransform().SetPosition({0, 1.5f, 2});
+    frame = Draw();
+    EXPECT_FALSE(sRenderer->LastStats().shadowMapReused);
+    EXPECT_FALSE(shaded(frame, first));
+    EXPECT_TRUE(shaded(frame, second));
+
+    sun.GetTransform().SetRotation(
+        glm::quatLookAtLH(glm::normalize(glm::vec3(-1, -1, 0)), glm::vec3(0, 0, 1)));
+    frame = Draw();
+    EXPECT_FALSE(sRenderer->LastStats().shadowMapReused) << "the sun moved";
+    EXPECT_FALSE(shaded(frame, second));
+    EXPECT_TRUE(shaded(frame, {-1.5f, 0, 2}));
+}
+
 TEST_F(RendererTest, BlendedSurfacesShowWhatIsBehind) {
     AddCamera({0, 0, -5}, {0, 0, 0});
     AddBox({0, 0, 0}, {2, 2, 2}, Material{.colour = {1, 1, 1, 0.5f}, .unlit = true});
-    const Image frame = Draw();
+    const Bitmap frame = Draw();
     EXPECT_TRUE(ColourNear(frame, {32, 48}, {0.5f, 0.5f, 1.0f}, 8));
 }
 
@@ -345,7 +387,7 @@ TEST_F(RendererTest, ParticlesAreDrawnAsSoftBlobsFacingTheCamera) {
     ASSERT_EQ(system.Particles().size(), 1u);
 
     const Camera& camera = *Camera::Main();
-    const Image frame = Draw();
+    const Bitmap frame = Draw();
     EXPECT_TRUE(ColourNear(frame, ScreenPixel(camera, {0.5f, 0, 0}), {1, 1, 1}, 10)) << "the core is solid";
     const glm::u8vec4 rim =
         frame.PixelAt(ScreenPixel(camera, {1.35f, 0, 0}).x, ScreenPixel(camera, {0, 0, 0}).y);
@@ -402,7 +444,7 @@ TEST_F(RendererTest, OverlayQuadsHaveRoundedCornersOutlinesShadowsAndTextures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Renderer::SetOverlay([&c](QuadBatch& batch) { batch.quads.push_back(c.quad); });
-        const Image frame = Draw();
+        const Bitmap frame = Draw();
         for (const Probe& probe : c.probes) {
             EXPECT_TRUE(ColourNear(frame, probe.point, probe.colour, 12));
         }

@@ -5,8 +5,8 @@
 #include "engine/app/LaunchOptions.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/CameraBackground.h"
-#include "engine/render/Image.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -58,7 +58,7 @@ GameRun RunGame(std::vector<std::string> words) {
 
 void ExpectKnownPicture(const std::filesystem::path& file, int width, int height) {
     std::string error;
-    const Image picture = Image::ReadPng(file, error);
+    const Bitmap picture = Bitmap::ReadPng(file, error);
     ASSERT_FALSE(picture.Empty()) << error;
     ASSERT_EQ(picture.width, width);
     ASSERT_EQ(picture.height, height);

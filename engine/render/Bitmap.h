@@ -10,7 +10,7 @@ namespace rr {
 
 // An RGBA8 picture in CPU memory, rows from the top of the picture down
 // (as a PNG stores them). Frames read back from the renderer come as this.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba; // width * height * 4 bytes
@@ -22,8 +22,8 @@ struct Image {
 
     // Writes a PNG; on failure returns false with a one-line reason naming the file.
     bool WritePng(const std::filesystem::path& file, std::string& outError) const;
-    // Reads a PNG (any channel count becomes RGBA); an empty Image with a reason on failure.
-    static Image ReadPng(const std::filesystem::path& file, std::string& outError);
+    // Reads a PNG (any channel count becomes RGBA); an empty Bitmap with a reason on failure.
+    static Bitmap ReadPng(const std::filesystem::path& file, std::string& outError);
 };
 
 } // namespace rr

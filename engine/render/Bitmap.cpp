@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <cassert>
 
@@ -22,15 +22,15 @@
 
 namespace rr {
 
-glm::u8vec4 Image::PixelAt(int x, int y) const {
+glm::u8vec4 Bitmap::PixelAt(int x, int y) const {
     assert(x >= 0 && y >= 0 && x < width && y < height &&
-           "Image::PixelAt: the point must lie inside the image");
+           "Bitmap::PixelAt: the point must lie inside the image");
     const std::size_t row = static_cast<std::size_t>(height - 1 - y);
     const std::uint8_t* pixel = rgba.data() + (row * static_cast<std::size_t>(width) + x) * 4;
     return {pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 
-bool Image::WritePng(const std::filesystem::path& file, std::string& outError) const {
+bool Bitmap::WritePng(const std::filesystem::path& file, std::string& outError) const {
     if (Empty() || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
         outError = "cannot write " + file.string() + ": the image is empty";
         return false;
@@ -42,7 +42,7 @@ bool Image::WritePng(const std::filesystem::path& file, std::string& outError) c
     return true;
 }
 
-Image Image::ReadPng(const std::filesystem::path& file, std::string& outError) {
+Bitmap Bitmap::ReadPng(const std::filesystem::path& file, std::string& outError) {
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -51,7 +51,7 @@ Image Image::ReadPng(const std::filesystem::path& file, std::string& outError) {
         outError = "cannot read " + file.string() + ": " + stbi_failure_reason();
         return {};
     }
-    Image image;
+    Bitmap image;
     image.width = width;
     image.height = height;
     image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
