@@ -1,5 +1,5 @@
 // Frame cost of the renderer on a full lot: a 15x25 ground with about 80
-// movers of the three car lengths, the sun's soft shadows, smooth edges
+// movers of the three car lengths, a dozen pedestrians and cones, the sun's soft shadows, smooth edges
 // (the renderer's automatic choice: FXAA on llvmpipe; MSAA 4x as a variant), drawn
 // offscreen (SDL's offscreen driver + EGL) at the window's default size and at
 // a phone's full size.
@@ -39,7 +39,7 @@ constexpr int kLotLength = 25; // cells along z
 constexpr int kMovers = 80;
 
 // Bevelled boxes (about 100 triangles each), the procedural cars (about
-// 1800), or the cars casting their shadows from a plain box each.
+// 420), or the cars casting their shadows from CarModels' shadow boxes.
 enum class Movers { Boxes, Cars, CarsBoxShadows };
 
 double CpuSeconds(clockid_t clock) {
@@ -96,10 +96,7 @@ GameObject& BuildLot(Scene& scene, Movers movers) {
                      : std::make_shared<MeshData>(
                            MeshLibrary::BevelledBox({footprint.x, 0.7f, footprint.y}, 0.12f, 2, kPaints[p]));
         }
-        ModelBuilder box;
-        box.Add(MeshLibrary::Box({footprint.x * 0.9f, 0.7f, footprint.y * 0.95f}),
-                {.position = {0, 0.35f, 0}});
-        shadowBoxes[l] = std::make_shared<MeshData>(box.Build());
+        shadowBoxes[l] = std::make_shared<MeshData>(CarModels::BuildCarShadow(lengths[l]));
     }
     GameObject* first = nullptr;
     int placed = 0;
@@ -124,6 +121,23 @@ GameObject& BuildLot(Scene& scene, Movers movers) {
             }
             cell += cells + 1;
             ++placed;
+        }
+    }
+    // Pedestrians on the road round the lot, and cones at its corners.
+    const auto person = std::make_shared<const MeshData>(CarModels::BuildPedestrian());
+    const auto personShadow = std::make_shared<const MeshData>(CarModels::BuildPedestrianShadow());
+    ModelBuilder coneModel;
+    coneModel.Add(MeshLibrary::Cone(0.28f, 0.8f, 12, true, {0.98f, 0.50f, 0.15f, 1.0f}),
+                  {.position = {0, 0.4f, 0}});
+    const auto cone = std::make_shared<const MeshData>(coneModel.Build());
+    for (int i = 0; i < 12; ++i) {
+        GameObject& walker = scene.CreateGameObject(i < 8 ? "Pedestrian" : "Cone");
+        const float side = (i % 2) ? 1.0f : -1.0f;
+        const float along = static_cast<float>(i / 2 % 4) * 6.0f - 9.0f;
+        walker.GetTransform().SetPosition({side * (kLotWidth * 0.5f + 1.0f), 0.0f, along});
+        MeshRenderer& renderer = walker.AddComponent<MeshRenderer>(i < 8 ? person : cone, Material{});
+        if (movers == Movers::CarsBoxShadows && i < 8) {
+            renderer.shadowMesh = personShadow;
         }
     }
     return *first;

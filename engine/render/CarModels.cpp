@@ -3,6 +3,11 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/ModelBuilder.h"
 
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <vector>
+
 namespace rr::CarModels {
 namespace {
 
@@ -11,6 +16,10 @@ constexpr glm::vec4 kHub{0.86f, 0.87f, 0.90f, 1.0f};
 constexpr glm::vec4 kHeadLight{1.0f, 0.96f, 0.75f, 1.0f};
 constexpr glm::vec4 kTailLight{0.90f, 0.12f, 0.12f, 1.0f};
 constexpr glm::vec4 kEye{0.12f, 0.12f, 0.15f, 1.0f};
+
+// The models are drawn eighty at a time on a software rasteriser, where
+// every triangle costs, so each part is as coarse as still reads as round
+// and keeps none of the faces that lie against another part or the ground.
 
 // Proportions shared by every class: a chunky body low on big wheels, the
 // wheels poking out of its sides, the hubs flush with the footprint's edge.
@@ -42,6 +51,44 @@ Cabin CabinOf(CarLength length) {
     return {0.95f, -0.12f, 0.30f};
 }
 
+// A part moved into the model's space without its triangles that turn
+// towards one of `hidden` (by less than about 50 degrees): the faces that lie
+// against the body or face the ground, which the camera above never sees.
+MeshData Placed(const MeshData& part, const PartPose& pose, std::initializer_list<glm::vec3> hidden = {}) {
+    MeshData moved;
+    moved.Append(part, pose.Matrix());
+    MeshData kept;
+    constexpr std::uint32_t kUnused = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> remap(moved.vertices.size(), kUnused);
+    for (std::size_t i = 0; i + 2 < moved.indices.size(); i += 3) {
+        glm::vec3 normal(0.0f);
+        for (std::size_t k = 0; k < 3; ++k) {
+            normal += moved.vertices[moved.indices[i + k]].normal;
+        }
+        normal = glm::normalize(normal);
+        bool seen = true;
+        for (const glm::vec3 away : hidden) {
+            seen = seen && glm::dot(normal, away) <= 0.6f;
+        }
+        if (!seen) {
+            continue;
+        }
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::uint32_t& index = remap[moved.indices[i + k]];
+            if (index == kUnused) {
+                index = static_cast<std::uint32_t>(kept.vertices.size());
+                kept.vertices.push_back(moved.vertices[moved.indices[i + k]]);
+            }
+            kept.indices.push_back(index);
+        }
+    }
+    return kept;
+}
+
+constexpr glm::vec3 kDown{0.0f, -1.0f, 0.0f};
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 kBack{0.0f, 0.0f, -1.0f};
+
 } // namespace
 
 glm::vec2 Footprint(CarLength length) {
@@ -53,43 +100,70 @@ MeshData BuildCar(CarLength length, const CarColours& colours) {
     const float halfLength = 0.5f * carLength;
     const Cabin cabin = CabinOf(length);
     const float cabinLength = cabin.length > 0.0f ? cabin.length : carLength + cabin.length;
+    const float cabinY = kCabinBase + 0.5f * cabin.height;
 
     ModelBuilder car;
-    car.Add(MeshLibrary::BevelledBox({kBodyWidth, kBodyHeight, carLength - 0.06f}, 0.1f, 4),
-            {.position = {0.0f, kBodyBottom + 0.5f * kBodyHeight, 0.0f}}, colours.body);
-
-    car.Add(MeshLibrary::BevelledBox({kCabinWidth, cabin.height, cabinLength}, 0.1f, 4),
-            {.position = {0.0f, kCabinBase + 0.5f * cabin.height, cabin.offsetZ}}, colours.cabin);
-    // The band stands a little proud of the cabin on every side, so it reads
-    // as windscreen, rear and side windows at once.
+    // One bevel step per edge: with smooth normals it still shades as rounded.
     car.Add(
-        MeshLibrary::BevelledBox({kCabinWidth + 0.02f, 0.52f * cabin.height, cabinLength + 0.02f}, 0.05f, 2),
-        {.position = {0.0f, kCabinBase + 0.5f * cabin.height, cabin.offsetZ}}, colours.window);
+        Placed(MeshLibrary::BevelledBox({kBodyWidth, kBodyHeight, carLength - 0.06f}, 0.1f, 2, colours.body),
+               {.position = {0.0f, kBodyBottom + 0.5f * kBodyHeight, 0.0f}}, {kDown}));
+    car.Add(Placed(MeshLibrary::BevelledBox({kCabinWidth, cabin.height, cabinLength}, 0.1f, 2, colours.cabin),
+                   {.position = {0.0f, cabinY, cabin.offsetZ}}, {kDown}));
+    // The band stands a little proud of the cabin all round, so it reads as
+    // windscreen, rear and side windows at once; its ends are inside the cabin.
+    const std::vector<glm::vec2> band =
+        MeshLibrary::RoundedRectangleOutline({kCabinWidth + 0.02f, cabinLength + 0.02f}, 0.1f, 2);
+    car.Add(Placed(MeshLibrary::Extrude(band, 0.52f * cabin.height, colours.window),
+                   {.position = {0.0f, cabinY, cabin.offsetZ}}, {kDown, kUp}));
 
-    const MeshData bumper = MeshLibrary::BevelledBox({kWidth - 0.08f, 0.10f, 0.10f}, 0.04f, 2);
-    const MeshData lamp = MeshLibrary::BevelledBox({0.16f, 0.08f, 0.04f}, 0.015f, 2);
+    // Bumpers and lamps are built for the front; a half turn makes the back
+    // ones. Their inner sides are buried in the body.
+    const std::vector<glm::vec2> bumperOutline =
+        MeshLibrary::RoundedRectangleOutline({kWidth - 0.08f, 0.10f}, 0.04f, 2);
+    const MeshData bumper =
+        Placed(MeshLibrary::Extrude(bumperOutline, 0.10f, colours.accent), {}, {kDown, kBack});
+    const MeshData lamp = Placed(MeshLibrary::Box({0.16f, 0.08f, 0.04f}), {}, {kDown, kBack});
     for (const float end : {1.0f, -1.0f}) {
-        car.Add(bumper, {.position = {0.0f, 0.17f, end * (halfLength - 0.05f)}}, colours.accent);
+        const float yaw = end > 0.0f ? 0.0f : 180.0f;
+        car.Add(bumper,
+                {.position = {0.0f, 0.17f, end * (halfLength - 0.05f)}, .eulerDegrees = {0.0f, yaw, 0.0f}});
         for (const float side : {1.0f, -1.0f}) {
-            car.Add(lamp, {.position = {side * 0.24f, 0.34f, end * (halfLength - 0.03f)}},
+            car.Add(lamp,
+                    {.position = {side * 0.24f, 0.34f, end * (halfLength - 0.03f)},
+                     .eulerDegrees = {0.0f, yaw, 0.0f}},
                     end > 0.0f ? kHeadLight : kTailLight);
         }
     }
 
-    // A multiple of four sides puts a vertex at the very bottom: the tyre touches y = 0.
-    const MeshData tyre = MeshLibrary::Cylinder(kWheelRadius, kWheelWidth, 16);
-    const MeshData hub = MeshLibrary::Cylinder(0.09f, kHubWidth, 12);
+    // A multiple of four sides puts a vertex at the very bottom: the tyre
+    // touches y = 0. The hub is only its outer disc, just proud of the tyre.
+    const MeshData tyre = MeshLibrary::Cylinder(kWheelRadius, kWheelWidth, 8, true, kTyre);
+    const MeshData hub = MeshLibrary::Cylinder(0.09f, kHubWidth, 8, true, kHub);
     const float axleZ = halfLength - 0.42f;
     for (const float end : {1.0f, -1.0f}) {
         for (const float side : {1.0f, -1.0f}) {
             // Cylinders stand on y; a quarter turn about z lays the axle along x.
-            const ModelBuilder::Pose wheel{.position = {side * kWheelX, kWheelRadius, end * axleZ},
-                                           .eulerDegrees = {0.0f, 0.0f, 90.0f}};
-            car.Add(tyre, wheel, kTyre);
-            car.Add(hub, wheel, kHub);
+            const PartPose wheel{.position = {side * kWheelX, kWheelRadius, end * axleZ},
+                                 .eulerDegrees = {0.0f, 0.0f, 90.0f}};
+            const glm::vec3 inwards(-side, 0.0f, 0.0f);
+            car.Add(Placed(tyre, wheel, {inwards}));
+            car.Add(Placed(hub, wheel, {inwards, kUp, kDown, kBack, -kBack}));
         }
     }
     return car.Build();
+}
+
+MeshData BuildCarShadow(CarLength length) {
+    const float carLength = Footprint(length).y;
+    const Cabin cabin = CabinOf(length);
+    const float cabinLength = cabin.length > 0.0f ? cabin.length : carLength + cabin.length;
+    const float bodyTop = kBodyBottom + kBodyHeight;
+    ModelBuilder shadow;
+    shadow.Add(Placed(MeshLibrary::Box({kBodyWidth, bodyTop, carLength - 0.06f}),
+                      {.position = {0.0f, 0.5f * bodyTop, 0.0f}}, {kDown}));
+    shadow.Add(Placed(MeshLibrary::Box({kCabinWidth, cabin.height, cabinLength}),
+                      {.position = {0.0f, kCabinBase + 0.5f * cabin.height, cabin.offsetZ}}, {kDown}));
+    return shadow.Build();
 }
 
 MeshData BuildPedestrian(const PedestrianColours& colours) {
@@ -99,18 +173,26 @@ MeshData BuildPedestrian(const PedestrianColours& colours) {
     constexpr float kHeadY = kBodyTall + 0.11f;
 
     ModelBuilder person;
-    person.Add(MeshLibrary::Capsule(kBodyRadius, kBodyTall, 14, 4),
-               {.position = {0.0f, 0.5f * kBodyTall, 0.0f}}, colours.body);
-    person.Add(MeshLibrary::Sphere(kHeadRadius, 16, 10), {.position = {0.0f, kHeadY, 0.0f}}, colours.head);
+    // The capsule keeps its underside: its lowest point is where it stands.
+    person.Add(MeshLibrary::Capsule(kBodyRadius, kBodyTall, 8, 2, colours.body),
+               {.position = {0.0f, 0.5f * kBodyTall, 0.0f}});
+    // The crown is under the hair; the backs of the eyes are inside the head.
+    person.Add(Placed(MeshLibrary::Sphere(kHeadRadius, 10, 6, colours.head),
+                      {.position = {0.0f, kHeadY, 0.0f}}, {kUp}));
     // A squashed sphere set back and up covers the crown and the back of the
-    // head and leaves the face clear.
-    person.Add(MeshLibrary::Sphere(kHeadRadius + 0.007f, 16, 10),
-               {.position = {0.0f, kHeadY + 0.045f, -0.02f}, .scale = {1.0f, 0.7f, 1.0f}}, colours.hair);
-    const MeshData eye = MeshLibrary::Sphere(0.022f, 8, 6);
+    // head and leaves the face clear; its underside is inside the head.
+    person.Add(Placed(MeshLibrary::Sphere(kHeadRadius + 0.007f, 10, 6, colours.hair),
+                      {.position = {0.0f, kHeadY + 0.045f, -0.02f}, .scale = {1.0f, 0.7f, 1.0f}}, {kDown}));
+    const MeshData eye = MeshLibrary::Sphere(0.022f, 6, 4, kEye);
     for (const float side : {1.0f, -1.0f}) {
-        person.Add(eye, {.position = {side * 0.05f, kHeadY + 0.005f, 0.125f}}, kEye);
+        person.Add(Placed(eye, {.position = {side * 0.05f, kHeadY + 0.005f, 0.125f}}, {kBack}));
     }
     return person.Build();
+}
+
+MeshData BuildPedestrianShadow() {
+    constexpr float kTall = 0.7f;
+    return Placed(MeshLibrary::Cylinder(0.13f, kTall, 6), {.position = {0.0f, 0.5f * kTall, 0.0f}}, {kDown});
 }
 
 } // namespace rr::CarModels

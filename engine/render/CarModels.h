@@ -42,11 +42,20 @@ glm::vec2 Footprint(CarLength length);
 // A car: a rounded body, a cabin ringed by a window band, four wheels with
 // hubs, bumpers in the accent colour, head and tail lights. Short cars are
 // compact hatchbacks, medium ones sedans, long ones tall vans.
+// About 420 triangles.
 MeshData BuildCar(CarLength length, const CarColours& colours = {});
 
+// Two plain boxes (body with wheels, cabin) in BuildCar's space, for
+// MeshRenderer::shadowMesh: nearly the same shadow for a twentieth of the
+// triangles. Scale it as the car's mesh is scaled.
+MeshData BuildCarShadow(CarLength length);
+
 // A pedestrian about 0.7 tall: a capsule body, a big round head, a hair cap
-// and two dot eyes looking along +z.
+// and two dot eyes looking along +z. About 250 triangles.
 MeshData BuildPedestrian(const PedestrianColours& colours = {});
+
+// A six-sided post of the pedestrian's height, for MeshRenderer::shadowMesh.
+MeshData BuildPedestrianShadow();
 
 } // namespace CarModels
 } // namespace rr

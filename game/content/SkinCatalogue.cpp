@@ -107,10 +107,27 @@ Mesh CarMesh(int skin, CarLength length, int variant) {
     return mesh;
 }
 
-void AddRenderer(rr::TemplateNode& node, Mesh mesh, bool castShadows = true) {
+void AddRenderer(rr::TemplateNode& node, Mesh mesh, bool castShadows = true, Mesh shadowMesh = {}) {
     auto& renderer = node.AddComponent<rr::MeshRenderer>();
     renderer.mesh = std::move(mesh);
     renderer.castShadows = castShadows;
+    renderer.shadowMesh = std::move(shadowMesh);
+}
+
+// Cars and pedestrians come by the dozen and move: their shadows come from a
+// few boxes, which keeps a moving big lot at frame rate on a software renderer.
+Mesh CarShadowMesh(CarLength length) {
+    static std::map<int, Mesh> cache;
+    Mesh& mesh = cache[static_cast<int>(length)];
+    if (!mesh) {
+        const float footprint = rr::CarModels::Footprint(ModelLength(length)).y;
+        const float scale = LevelBuilder::CarSize(length).z / footprint;
+        rr::MeshData shadow;
+        shadow.Append(rr::CarModels::BuildCarShadow(ModelLength(length)),
+                      glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, scale}));
+        mesh = std::make_shared<const rr::MeshData>(std::move(shadow));
+    }
+    return mesh;
 }
 
 // One piece of scenery at the origin, standing on y = 0.
@@ -328,7 +345,7 @@ rr::Template SkinCatalogue::CarModel(int skin, CarLength length, int variant) {
     rr::TemplateNode root("Car " + std::to_string(skin) + " " + std::string(CarLengthName(length)) + " " +
                           std::to_string(variant));
     rr::TemplateNode& body = root.AddChild("Body");
-    AddRenderer(body, CarMesh(skin, length, variant));
+    AddRenderer(body, CarMesh(skin, length, variant), true, CarShadowMesh(length));
     return rr::Template(std::move(root));
 }
 
@@ -345,7 +362,8 @@ rr::Template SkinCatalogue::ManModel(int skin) {
     rr::TemplateNode root("Man " + std::to_string(skin));
     rr::TemplateNode& body = root.AddChild("Body");
     rr::TemplateNode& anim = body.AddChild("Anim");
-    AddRenderer(anim, mesh);
+    static const Mesh shadow = std::make_shared<const rr::MeshData>(rr::CarModels::BuildPedestrianShadow());
+    AddRenderer(anim, mesh, true, shadow);
     auto& animator = anim.AddComponent<ClipAnimator>();
     animator.length = 1.0f;
     animator.loop = true;

@@ -13,7 +13,9 @@
 
 namespace {
 
-std::filesystem::path Tool() { return RINGROAD_LEVELS_EXECUTABLE; }
+std::filesystem::path Tool() {
+    return RINGROAD_LEVELS_EXECUTABLE;
+}
 
 // Exit status and standard output of a command.
 std::pair<int, std::string> RunCommand(const std::string& command) {

@@ -25,8 +25,8 @@ public:
             std::clamp(static_cast<int>(std::floor((std::min(a.x, b.x) - mMinX) * mScale)), 0, mBitmap.width);
         const int x1 =
             std::clamp(static_cast<int>(std::ceil((std::max(a.x, b.x) - mMinX) * mScale)), 0, mBitmap.width);
-        const int y0 =
-            std::clamp(static_cast<int>(std::floor((mMaxZ - std::max(a.y, b.y)) * mScale)), 0, mBitmap.height);
+        const int y0 = std::clamp(static_cast<int>(std::floor((mMaxZ - std::max(a.y, b.y)) * mScale)), 0,
+                                  mBitmap.height);
         const int y1 =
             std::clamp(static_cast<int>(std::ceil((mMaxZ - std::min(a.y, b.y)) * mScale)), 0, mBitmap.height);
         for (int y = y0; y < y1; ++y) {
