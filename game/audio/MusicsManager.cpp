@@ -22,7 +22,9 @@ void MusicsManager::Start() {
     SetSound();
 }
 
-void MusicsManager::OnDestroy() {
+// The destructor, not OnDestroy: tearing a scene down frees its objects
+// without callbacks, and the instance must not outlive the controller.
+MusicsManager::~MusicsManager() {
     if (instance == this) {
         instance = nullptr;
     }

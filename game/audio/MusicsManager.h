@@ -52,7 +52,7 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
+    ~MusicsManager() override;
 
     // Level start, challenge start, lose screen: no car on the road, engine cut at once.
     void InitSound();

@@ -1,6 +1,7 @@
 #include "game/content/LevelSolver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -67,6 +68,50 @@ bool WayOut(const Grid& grid, const LevelCar& car, int direction) {
     return true;
 }
 
+// Cells some pedestrian walks through on its beat (its start included).
+std::vector<bool> BeatCells(const LevelFile& level) {
+    std::vector<bool> beat(static_cast<std::size_t>(level.columns * level.rows), false);
+    const auto mark = [&](int column, int row) {
+        if (column >= 0 && row >= 0 && column < level.columns && row < level.rows) {
+            beat[static_cast<std::size_t>(row * level.columns + column)] = true;
+        }
+    };
+    for (const LevelPedestrian& man : level.pedestrians) {
+        int column = man.column;
+        int row = man.row;
+        mark(column, row);
+        for (const LevelLeg& leg : man.legs) {
+            const int cells = static_cast<int>(std::lround(std::fabs(leg.distance)));
+            const int step = leg.distance < 0.0f ? -1 : 1;
+            for (int k = 0; k < cells; ++k) {
+                (leg.alongX ? column : row) += step;
+                mark(column, row);
+            }
+        }
+    }
+    return beat;
+}
+
+// Beat cells on the car's way out in that direction: a beat across the way
+// leaves gaps to time the drag in, one along it leaves none.
+int BeatCellsOnWay(const Grid& grid, const std::vector<bool>& beat, const LevelCar& car, int direction) {
+    int stepColumn = 0;
+    int stepRow = 0;
+    HeadingStep(car.heading, stepColumn, stepRow);
+    stepColumn *= direction;
+    stepRow *= direction;
+    const bool positive = stepColumn + stepRow > 0;
+    int column = 0;
+    int row = 0;
+    CarCell(car, positive ? CarCells(car.length) - 1 : 0, column, row);
+    int count = 0;
+    for (column += stepColumn, row += stepRow; grid.Inside(column, row);
+         column += stepColumn, row += stepRow) {
+        count += beat[static_cast<std::size_t>(row * grid.columns + column)] ? 1 : 0;
+    }
+    return count;
+}
+
 int JoinedSide(const LevelCar& car, int direction) {
     int stepColumn = 0;
     int stepRow = 0;
@@ -95,6 +140,7 @@ SolveResult SolveLevel(const LevelFile& level) {
         result.blockedWays += (WayOut(grid, car, 1) ? 0 : 1) + (WayOut(grid, car, -1) ? 0 : 1);
     }
 
+    const std::vector<bool> beat = BeatCells(level);
     std::vector<bool> out(level.cars.size(), false);
     std::size_t remaining = level.cars.size();
     while (remaining > 0) {
@@ -106,13 +152,19 @@ SolveResult SolveLevel(const LevelFile& level) {
             if (out[i] || car.controller != CarControllerKind::Main) {
                 continue;
             }
-            for (int direction : {1, -1}) {
-                if (WayOut(grid, car, direction)) {
-                    round.push_back(
-                        {static_cast<int>(i), direction, JoinedSide(car, direction), result.rounds});
-                    break;
-                }
+            // Forward unless only the way back is clear, or both are and the
+            // way back crosses fewer beat cells.
+            const bool forward = WayOut(grid, car, 1);
+            const bool backward = WayOut(grid, car, -1);
+            if (!forward && !backward) {
+                continue;
             }
+            int direction = forward ? 1 : -1;
+            if (forward && backward &&
+                BeatCellsOnWay(grid, beat, car, -1) < BeatCellsOnWay(grid, beat, car, 1)) {
+                direction = -1;
+            }
+            round.push_back({static_cast<int>(i), direction, JoinedSide(car, direction), result.rounds});
         }
         if (round.empty()) {
             break;

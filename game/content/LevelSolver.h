@@ -14,7 +14,9 @@
 // empties the lot. The solver does that in rounds; the order it prints is a
 // sequence of drags that each take one car out, and never a bump. Pedestrians
 // do not block a way out in this model (a player times the drag), but they
-// add to the difficulty.
+// add to the difficulty. A car with both ways clear leaves forward unless the
+// way back crosses fewer cells of pedestrian beats: a beat that runs along
+// the way leaves no gap to time a drag in.
 //
 // Difficulty: 0.5 × cars + 3 × (rounds − 1) + 0.5 × (ways out blocked at the
 //             start) + 2 × pedestrians + 0.5 × obstacles.

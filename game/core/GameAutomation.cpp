@@ -71,7 +71,12 @@ std::optional<int> IndexArgument(const std::string& word, std::size_t count, con
     return static_cast<int>(value);
 }
 
-rr::AutomationReply Answer(bool built) {
+// A button's level start runs inside a frame, whose end frees the retired
+// level before the next physics step; a command runs between frames, so it
+// frees it here, or the old level's road pieces would turn the new level's
+// parked cars on the first step.
+rr::AutomationReply Answer(rr::FrameLoop& loop, bool built) {
+    loop.GetScene().FlushDestroyed();
     if (!built || !GameManager::instance->curLevel) {
         return rr::AutomationReply::Error("the level could not be built (see log)");
     }
@@ -157,7 +162,7 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
                         }
                         manager->mode = GameManager::Mode::DEFAULT;
                         manager->StartLevel(*index);
-                        return Answer(true);
+                        return Answer(loop, true);
                     });
 
     // What the win screen's "next" and the replay button do: a level start
@@ -170,7 +175,7 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
         }
         manager->mode = GameManager::Mode::DEFAULT;
         manager->InitLevel();
-        return Answer(true);
+        return Answer(loop, true);
     });
 
     server.Register("level-replay", "level-replay", 0, 0, [&loop](const rr::AutomationServer::Arguments&) {
@@ -180,29 +185,29 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
             return error;
         }
         if (manager->mode == GameManager::Mode::CHALLENGE && ObjectPooling::instance != nullptr) {
-            return Answer(manager->BuildLevel(ObjectPooling::instance->GetChallenge(sChallenge)));
+            return Answer(loop, manager->BuildLevel(ObjectPooling::instance->GetChallenge(sChallenge)));
         }
         manager->InitLevel();
-        return Answer(true);
+        return Answer(loop, true);
     });
 
-    server.Register("challenge-start", "challenge-start N (challenge layout index)", 1, 1,
-                    [&loop](const rr::AutomationServer::Arguments& args) {
-                        rr::AutomationReply error;
-                        GameManager* manager = Controller(loop, error);
-                        if (manager == nullptr) {
-                            return error;
-                        }
-                        const std::size_t count = ObjectPooling::instance != nullptr
-                                                      ? ObjectPooling::instance->challenges.size()
-                                                      : 0;
-                        const auto index = IndexArgument(args[0], count, "challenge-start", error);
-                        if (!index) {
-                            return error;
-                        }
-                        sChallenge = *index;
-                        manager->mode = GameManager::Mode::CHALLENGE;
-                        GameManager::instance = manager;
-                        return Answer(manager->BuildLevel(ObjectPooling::instance->GetChallenge(*index)));
-                    });
+    server.Register(
+        "challenge-start", "challenge-start N (challenge layout index)", 1, 1,
+        [&loop](const rr::AutomationServer::Arguments& args) {
+            rr::AutomationReply error;
+            GameManager* manager = Controller(loop, error);
+            if (manager == nullptr) {
+                return error;
+            }
+            const std::size_t count =
+                ObjectPooling::instance != nullptr ? ObjectPooling::instance->challenges.size() : 0;
+            const auto index = IndexArgument(args[0], count, "challenge-start", error);
+            if (!index) {
+                return error;
+            }
+            sChallenge = *index;
+            manager->mode = GameManager::Mode::CHALLENGE;
+            GameManager::instance = manager;
+            return Answer(loop, manager->BuildLevel(ObjectPooling::instance->GetChallenge(*index)));
+        });
 }
