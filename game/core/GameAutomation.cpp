@@ -138,67 +138,65 @@ nlohmann::json GameAutomation::State() {
     return state;
 }
 
-void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop) {
-    server.Register("state", "state", 0, 0, [&loop](const rr::AutomationServer::Arguments&) {
+namespace {
+
+using Arguments = rr::AutomationServer::Arguments;
+using ControllerCommand = std::function<rr::AutomationReply(GameManager&, const Arguments&)>;
+
+// Every game command needs the level controller first (running the first
+// frame if the game has not had one yet); this wraps that step once.
+rr::AutomationServer::Handler WithController(rr::FrameLoop& loop, ControllerCommand command) {
+    return [&loop, command = std::move(command)](const Arguments& args) {
         rr::AutomationReply error;
-        if (Controller(loop, error) == nullptr) {
-            return error;
-        }
-        return rr::AutomationReply::Ok(State());
-    });
+        GameManager* manager = Controller(loop, error);
+        return manager == nullptr ? error : command(*manager, args);
+    };
+}
+
+} // namespace
+
+void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop) {
+    server.Register("state", "state", 0, 0, WithController(loop, [](GameManager&, const Arguments&) {
+                        return rr::AutomationReply::Ok(State());
+                    }));
 
     server.Register("level-start", "level-start N (template index)", 1, 1,
-                    [&loop](const rr::AutomationServer::Arguments& args) {
+                    WithController(loop, [&loop](GameManager& manager, const Arguments& args) {
                         rr::AutomationReply error;
-                        GameManager* manager = Controller(loop, error);
-                        if (manager == nullptr) {
-                            return error;
-                        }
                         const std::size_t count =
                             ObjectPooling::instance != nullptr ? ObjectPooling::instance->levels.size() : 0;
                         const auto index = IndexArgument(args[0], count, "level-start", error);
                         if (!index) {
                             return error;
                         }
-                        manager->mode = GameManager::Mode::DEFAULT;
-                        manager->StartLevel(*index);
+                        manager.mode = GameManager::Mode::DEFAULT;
+                        manager.StartLevel(*index);
                         return Answer(loop, true);
-                    });
+                    }));
 
     // What the win screen's "next" and the replay button do: a level start
     // chosen from the saved level. After a challenge, back to normal levels.
-    server.Register("level-next", "level-next", 0, 0, [&loop](const rr::AutomationServer::Arguments&) {
-        rr::AutomationReply error;
-        GameManager* manager = Controller(loop, error);
-        if (manager == nullptr) {
-            return error;
-        }
-        manager->mode = GameManager::Mode::DEFAULT;
-        manager->InitLevel();
-        return Answer(loop, true);
-    });
+    server.Register("level-next", "level-next", 0, 0,
+                    WithController(loop, [&loop](GameManager& manager, const Arguments&) {
+                        manager.mode = GameManager::Mode::DEFAULT;
+                        manager.InitLevel();
+                        return Answer(loop, true);
+                    }));
 
-    server.Register("level-replay", "level-replay", 0, 0, [&loop](const rr::AutomationServer::Arguments&) {
-        rr::AutomationReply error;
-        GameManager* manager = Controller(loop, error);
-        if (manager == nullptr) {
-            return error;
-        }
-        if (manager->mode == GameManager::Mode::CHALLENGE && ObjectPooling::instance != nullptr) {
-            return Answer(loop, manager->BuildLevel(ObjectPooling::instance->GetChallenge(sChallenge)));
-        }
-        manager->InitLevel();
-        return Answer(loop, true);
-    });
+    server.Register(
+        "level-replay", "level-replay", 0, 0,
+        WithController(loop, [&loop](GameManager& manager, const Arguments&) {
+            if (manager.mode == GameManager::Mode::CHALLENGE && ObjectPooling::instance != nullptr) {
+                return Answer(loop, manager.BuildLevel(ObjectPooling::instance->GetChallenge(sChallenge)));
+            }
+            manager.InitLevel();
+            return Answer(loop, true);
+        }));
 
     server.Register(
         "challenge-start", "challenge-start N (challenge layout index)", 1, 1,
-        [&loop](const rr::AutomationServer::Arguments& args) {
+        WithController(loop, [&loop](GameManager& manager, const Arguments& args) {
             rr::AutomationReply error;
-            GameManager* manager = Controller(loop, error);
-            if (manager == nullptr) {
-                return error;
-            }
             const std::size_t count =
                 ObjectPooling::instance != nullptr ? ObjectPooling::instance->challenges.size() : 0;
             const auto index = IndexArgument(args[0], count, "challenge-start", error);
@@ -206,8 +204,8 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
                 return error;
             }
             sChallenge = *index;
-            manager->mode = GameManager::Mode::CHALLENGE;
-            GameManager::instance = manager;
-            return Answer(loop, manager->BuildLevel(ObjectPooling::instance->GetChallenge(*index)));
-        });
+            manager.mode = GameManager::Mode::CHALLENGE;
+            GameManager::instance = &manager;
+            return Answer(loop, manager.BuildLevel(ObjectPooling::instance->GetChallenge(*index)));
+        }));
 }
