@@ -1,10 +1,18 @@
-# rr_library(NAME folder DEPS ...): one static library per source folder, built
-# from every .cpp in it. Dependencies between folders are declared here and only
-# here, so the graph stays visible (and CMake refuses cycles between them).
+# rr_library(NAME folder DEPS ...): one static library per source folder (a
+# room), built from every .cpp in it and in its internal/ subfolder. The
+# dependencies between rooms are declared here and only here: CMake refuses
+# cycles between them, and rr_check_include_graph() refuses an #include of a
+# room that is not declared (directly or through another room) as a door.
 function(rr_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/internal/*.cpp)
+  file(RELATIVE_PATH room ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  set_property(GLOBAL APPEND PROPERTY RR_ROOMS ${name})
+  set_property(GLOBAL PROPERTY RR_ROOM_FOLDER_${name} ${room})
+  set_property(GLOBAL PROPERTY RR_ROOM_DEPS_${name} ${ARG_DEPS})
   if(NOT sources)
+    # A room declared before its first class: its doors are fixed already.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
@@ -15,19 +23,39 @@ function(rr_library name folder)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE rr_warnings)
 endfunction()
 
-# rr_game_library(NAME FOLDERS ... DEPS ...): the game's classes call each other
-# across folders (the level flow and the cars know each other), so the game is
-# one library built from several folders.
-function(rr_game_library name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
-  set(sources)
-  foreach(folder ${ARG_FOLDERS})
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
-    list(APPEND sources ${found})
+# rr_check_include_graph(): after every room is declared. Writes the rooms,
+# their folders and the rooms each may include into the build tree, checks
+# the sources against it now, and adds the same check as a test, so that an
+# include added after configuring fails the next test run.
+function(rr_check_include_graph)
+  get_property(rooms GLOBAL PROPERTY RR_ROOMS)
+  set(graph "set(RR_ROOMS ${rooms})\n")
+  foreach(room ${rooms})
+    get_property(folder GLOBAL PROPERTY RR_ROOM_FOLDER_${room})
+    set(reachable)
+    set(pending ${room})
+    while(pending)
+      list(POP_FRONT pending current)
+      get_property(deps GLOBAL PROPERTY RR_ROOM_DEPS_${current})
+      foreach(dep ${deps})
+        if(dep IN_LIST rooms AND NOT dep IN_LIST reachable)
+          list(APPEND reachable ${dep})
+          list(APPEND pending ${dep})
+        endif()
+      endforeach()
+    endwhile()
+    string(APPEND graph "set(RR_ROOM_FOLDER_${room} ${folder})\nset(RR_ROOM_REACHES_${room} ${reachable})\n")
   endforeach()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE rr_warnings)
+  set(graph_file ${PROJECT_BINARY_DIR}/IncludeGraph.cmake)
+  file(WRITE ${graph_file} "${graph}")
+  set(RR_INCLUDE_GRAPH ${graph_file})
+  set(RR_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+  include(${PROJECT_SOURCE_DIR}/cmake/CheckIncludeGraph.cmake)
+  if(RR_BUILD_TESTS)
+    add_test(NAME IncludeGraph.EveryIncludeGoesThroughADeclaredDoor
+             COMMAND ${CMAKE_COMMAND} -DRR_INCLUDE_GRAPH=${graph_file} -DRR_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+                     -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludeGraph.cmake)
+  endif()
 endfunction()
 
 # rr_test(NAME folder DEPS ...): one test executable per tested folder (and

@@ -1,7 +1,7 @@
 #include "game/core/LevelControl.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/traffic/ManMove.h"
+#include "game/core/LevelWalker.h"
 
 void LevelControl::Awake() {
     instance = this;
@@ -16,9 +16,9 @@ void LevelControl::OnDestroy() {
 void LevelControl::SetUpLevel() {
     SetLength();
     StopAllCoroutines();
-    for (const rr::Ref<ManMove>& walker : man) {
-        if (ManMove* pedestrian = walker.Get()) {
-            pedestrian->StartCoroutine(pedestrian->moveRoutine());
+    for (const rr::Ref<LevelWalker>& walker : man) {
+        if (LevelWalker* pedestrian = walker.Get()) {
+            pedestrian->MoveRoutine();
         }
     }
 }
@@ -34,13 +34,13 @@ void LevelControl::SetLength() {
         return;
     }
     for (std::size_t i = 0; i < human->ChildCount(); ++i) {
-        man.emplace_back(human->GetChild(i).GetGameObject().GetComponent<ManMove>());
+        man.emplace_back(human->GetChild(i).GetGameObject().GetComponent<LevelWalker>());
     }
 }
 
 void LevelControl::SetManEnd() {
-    for (const rr::Ref<ManMove>& walker : man) {
-        if (ManMove* pedestrian = walker.Get()) {
+    for (const rr::Ref<LevelWalker>& walker : man) {
+        if (LevelWalker* pedestrian = walker.Get()) {
             pedestrian->SetEnd();
         }
     }

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-class ManMove;
+class LevelWalker;
 
 class LevelControl : public rr::BehaviourOf<LevelControl> {
 public:
@@ -18,7 +18,7 @@ public:
 
     int level = 0; // template index in play; kept for the level flow only
     // The pedestrians of the level, in child order of its "Human" node.
-    std::vector<rr::Ref<ManMove>> man;
+    std::vector<rr::Ref<LevelWalker>> man;
     rr::Ref<rr::GameObject> curLevel;
 
     void Awake() override;
@@ -27,7 +27,7 @@ public:
     // After curLevel (and level) are set: collects the pedestrians and starts
     // each one's walk loop as a routine on that pedestrian.
     void SetUpLevel();
-    // man ← the ManMove of every child of curLevel's "Human" (empty without one).
+    // man ← the pedestrian of every child of curLevel's "Human" (empty without one).
     void SetLength();
     // Freezes every pedestrian for good (a car hit one).
     void SetManEnd();

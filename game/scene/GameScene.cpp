@@ -9,7 +9,7 @@
 #include "game/audio/MusicsManager.h"
 #include "game/content/CatalogueLoader.h"
 #include "game/core/DataGame.h"
-#include "game/core/GameAutomation.h"
+#include "game/scene/GameAutomation.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"

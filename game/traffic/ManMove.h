@@ -9,8 +9,9 @@
 // pedestrian that share only `_moveState` and the position. Legs step on
 // physics steps.
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/timing/Behaviour.h"
+#include "game/core/LevelWalker.h"
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -26,7 +27,7 @@ struct Routine {
     float distance = 0.0f;
 };
 
-class ManMove : public rr::BehaviourOf<ManMove> {
+class ManMove : public rr::ComponentOf<ManMove, LevelWalker> {
 public:
     enum class MoveState { Move = 0, Stay = 1, Stop = 2, End = 3 };
 
@@ -48,7 +49,7 @@ public:
     // Enables the animation and plays "AnimMan" + skin id from its start.
     void AnimWalk();
     // Starts the walk loop moveRoutine() on this pedestrian.
-    void MoveRoutine();
+    void MoveRoutine() override;
     // The walk loop; the level scripts start it directly too.
     rr::Routine moveRoutine();
     // Start one leg of dist local units (isReverse: towards -x / -z).
@@ -62,7 +63,7 @@ public:
     void SetMove();
     void SetStay();
     void SetStop();
-    void SetEnd();
+    void SetEnd() override;
     bool IsMove() const { return _moveState == MoveState::Move; }
     bool IsStay() const { return _moveState == MoveState::Stay; }
     bool IsStop() const { return _moveState == MoveState::Stop; }

@@ -1,8 +1,16 @@
 #include "game/core/LevelControl.h"
 
+#include "game/core/LevelWalker.h"
+#include "game/traffic/ManMove.h"
 #include "tests/game/core/LevelFlowFixture.h"
 
 namespace {
+
+// The level scripts see pedestrians through their door; these tests check
+// what the pedestrian component then does.
+ManMove& Walker(const rr::Ref<LevelWalker>& pedestrian) {
+    return dynamic_cast<ManMove&>(*pedestrian);
+}
 
 std::vector<Routine> Beat(float distance) {
     Routine out;
@@ -23,7 +31,7 @@ TEST_F(LevelFlowTest, PedestriansOfTheHumanNodeAreCollectedInOrderAndStartWalkin
     const glm::vec3 start = levelControl->man[1]->GetTransform().Position();
     Advance(0.3);
     for (const auto& walker : levelControl->man) {
-        EXPECT_TRUE(walker->IsMove());
+        EXPECT_TRUE(Walker(walker).IsMove());
     }
     EXPECT_GT(levelControl->man[1]->GetTransform().Position().x, start.x + 0.5f);
 }
@@ -34,12 +42,12 @@ TEST_F(LevelFlowTest, SetManEndFreezesEveryPedestrianForGood) {
     levelControl->SetManEnd();
     std::vector<glm::vec3> frozen;
     for (const auto& walker : levelControl->man) {
-        EXPECT_TRUE(walker->IsEnd());
+        EXPECT_TRUE(Walker(walker).IsEnd());
         frozen.push_back(walker->GetTransform().Position());
     }
     Advance(5.0);
     for (std::size_t i = 0; i < frozen.size(); ++i) {
-        EXPECT_TRUE(levelControl->man[i]->IsEnd());
+        EXPECT_TRUE(Walker(levelControl->man[i]).IsEnd());
         EXPECT_EQ(levelControl->man[i]->GetTransform().Position(), frozen[i]) << i;
     }
 }
@@ -51,7 +59,7 @@ TEST_F(LevelFlowTest, ReplayRestartsEveryPedestrianFromItsTemplatePosition) {
     levelControl->SetManEnd();
     manager->InitLevel();
     ASSERT_EQ(levelControl->man.size(), 1u);
-    ManMove& fresh = *levelControl->man[0];
+    ManMove& fresh = Walker(levelControl->man[0]);
     EXPECT_EQ(fresh.GetTransform().Position(), authored);
     EXPECT_FALSE(fresh.IsEnd());
     Advance(0.3);

@@ -20,6 +20,7 @@ public:
     // the scene may be built before or after.
     static void Register(rr::AutomationServer& server, rr::FrameLoop& loop);
 
-    // The answer of `state`: the level in play, its cars and pedestrians.
-    static nlohmann::json State();
+    // The answer of `state`: the level in play, its cars and pedestrians;
+    // challenge is the layout in play when the mode is CHALLENGE.
+    static nlohmann::json State(int challenge);
 };

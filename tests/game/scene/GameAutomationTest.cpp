@@ -1,4 +1,4 @@
-#include "game/core/GameAutomation.h"
+#include "game/scene/GameAutomation.h"
 
 #include "engine/app/AutomationServer.h"
 #include "tests/game/core/LevelFlowFixture.h"

@@ -1,4 +1,4 @@
-#include "game/core/GameAutomation.h"
+#include "game/scene/GameAutomation.h"
 
 #include "engine/app/AutomationServer.h"
 #include "engine/app/FrameLoop.h"
@@ -6,11 +6,13 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelControl.h"
+#include "game/core/LevelWalker.h"
 #include "game/core/ObjectPooling.h"
 #include "game/traffic/CarControler.h"
 #include "game/traffic/CarControler0.h"
 #include "game/traffic/ManMove.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -75,20 +77,17 @@ std::optional<int> IndexArgument(const std::string& word, std::size_t count, con
 // level before the next physics step; a command runs between frames, so it
 // frees it here, or the old level's road pieces would turn the new level's
 // parked cars on the first step.
-rr::AutomationReply Answer(rr::FrameLoop& loop, bool built) {
+rr::AutomationReply Answer(rr::FrameLoop& loop, bool built, int challenge) {
     loop.GetScene().FlushDestroyed();
     if (!built || !GameManager::instance->curLevel) {
         return rr::AutomationReply::Error("the level could not be built (see log)");
     }
-    return rr::AutomationReply::Ok(GameAutomation::State());
+    return rr::AutomationReply::Ok(GameAutomation::State(challenge));
 }
-
-// The challenge layout last started through challenge-start, for a replay.
-int sChallenge = -1;
 
 } // namespace
 
-nlohmann::json GameAutomation::State() {
+nlohmann::json GameAutomation::State(int challenge) {
     nlohmann::json state = nlohmann::json::object();
     state["savedLevel"] = rr::Preferences::Shared().GetInt("LEVEL");
     GameManager* manager = GameManager::instance;
@@ -99,7 +98,7 @@ nlohmann::json GameAutomation::State() {
     state["level"] = manager->level;
     state["mode"] = manager->mode == GameManager::Mode::CHALLENGE ? "CHALLENGE" : "DEFAULT";
     if (manager->mode == GameManager::Mode::CHALLENGE) {
-        state["challenge"] = sChallenge;
+        state["challenge"] = challenge;
     }
     state["isPlay"] = manager->isPlay;
     state["isLose"] = manager->isLose;
@@ -125,8 +124,8 @@ nlohmann::json GameAutomation::State() {
 
     nlohmann::json pedestrians = nlohmann::json::array();
     if (LevelControl::instance != nullptr) {
-        for (const rr::Ref<ManMove>& walker : LevelControl::instance->man) {
-            if (const ManMove* pedestrian = walker.Get()) {
+        for (const rr::Ref<LevelWalker>& walker : LevelControl::instance->man) {
+            if (const auto* pedestrian = dynamic_cast<const ManMove*>(walker.Get())) {
                 rr::GameObject& object = pedestrian->GetGameObject();
                 pedestrians.push_back({{"path", object.Path()},
                                        {"state", kMoveNames[static_cast<int>(pedestrian->_moveState)]},
@@ -156,12 +155,16 @@ rr::AutomationServer::Handler WithController(rr::FrameLoop& loop, ControllerComm
 } // namespace
 
 void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop) {
-    server.Register("state", "state", 0, 0, WithController(loop, [](GameManager&, const Arguments&) {
-                        return rr::AutomationReply::Ok(State());
+    // The challenge layout last started through challenge-start, for replays
+    // and `state`; the commands share it and the server owns them.
+    auto challenge = std::make_shared<int>(-1);
+
+    server.Register("state", "state", 0, 0, WithController(loop, [challenge](GameManager&, const Arguments&) {
+                        return rr::AutomationReply::Ok(State(*challenge));
                     }));
 
     server.Register("level-start", "level-start N (template index)", 1, 1,
-                    WithController(loop, [&loop](GameManager& manager, const Arguments& args) {
+                    WithController(loop, [&loop, challenge](GameManager& manager, const Arguments& args) {
                         rr::AutomationReply error;
                         const std::size_t count =
                             ObjectPooling::instance != nullptr ? ObjectPooling::instance->levels.size() : 0;
@@ -171,41 +174,43 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
                         }
                         manager.mode = GameManager::Mode::DEFAULT;
                         manager.StartLevel(*index);
-                        return Answer(loop, true);
+                        return Answer(loop, true, *challenge);
                     }));
 
     // What the win screen's "next" and the replay button do: a level start
     // chosen from the saved level. After a challenge, back to normal levels.
     server.Register("level-next", "level-next", 0, 0,
-                    WithController(loop, [&loop](GameManager& manager, const Arguments&) {
+                    WithController(loop, [&loop, challenge](GameManager& manager, const Arguments&) {
                         manager.mode = GameManager::Mode::DEFAULT;
                         manager.InitLevel();
-                        return Answer(loop, true);
+                        return Answer(loop, true, *challenge);
                     }));
 
     server.Register(
         "level-replay", "level-replay", 0, 0,
-        WithController(loop, [&loop](GameManager& manager, const Arguments&) {
+        WithController(loop, [&loop, challenge](GameManager& manager, const Arguments&) {
             if (manager.mode == GameManager::Mode::CHALLENGE && ObjectPooling::instance != nullptr) {
-                return Answer(loop, manager.BuildLevel(ObjectPooling::instance->GetChallenge(sChallenge)));
+                return Answer(loop, manager.BuildLevel(ObjectPooling::instance->GetChallenge(*challenge)),
+                              *challenge);
             }
             manager.InitLevel();
-            return Answer(loop, true);
+            return Answer(loop, true, *challenge);
         }));
 
-    server.Register(
-        "challenge-start", "challenge-start N (challenge layout index)", 1, 1,
-        WithController(loop, [&loop](GameManager& manager, const Arguments& args) {
-            rr::AutomationReply error;
-            const std::size_t count =
-                ObjectPooling::instance != nullptr ? ObjectPooling::instance->challenges.size() : 0;
-            const auto index = IndexArgument(args[0], count, "challenge-start", error);
-            if (!index) {
-                return error;
-            }
-            sChallenge = *index;
-            manager.mode = GameManager::Mode::CHALLENGE;
-            GameManager::instance = &manager;
-            return Answer(loop, manager.BuildLevel(ObjectPooling::instance->GetChallenge(*index)));
-        }));
+    server.Register("challenge-start", "challenge-start N (challenge layout index)", 1, 1,
+                    WithController(loop, [&loop, challenge](GameManager& manager, const Arguments& args) {
+                        rr::AutomationReply error;
+                        const std::size_t count = ObjectPooling::instance != nullptr
+                                                      ? ObjectPooling::instance->challenges.size()
+                                                      : 0;
+                        const auto index = IndexArgument(args[0], count, "challenge-start", error);
+                        if (!index) {
+                            return error;
+                        }
+                        *challenge = *index;
+                        manager.mode = GameManager::Mode::CHALLENGE;
+                        GameManager::instance = &manager;
+                        return Answer(loop, manager.BuildLevel(ObjectPooling::instance->GetChallenge(*index)),
+                                      *challenge);
+                    }));
 }
