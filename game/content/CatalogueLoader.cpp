@@ -3,6 +3,7 @@
 #include "game/content/ContentError.h"
 #include "game/content/LevelBuilder.h"
 #include "game/content/SkinCatalogue.h"
+#include "game/core/GameManager.h"
 #include "game/core/ObjectPooling.h"
 
 #include <array>
@@ -82,7 +83,7 @@ std::vector<LevelFile> CatalogueLoader::LoadLevels(const std::filesystem::path& 
 void CatalogueLoader::Load(ObjectPooling& pool, const std::filesystem::path& assetsDir) {
     // Everything is built aside first, so a bad file leaves the pool as it was.
     std::vector<rr::Template> levels;
-    for (const LevelFile& level : LoadLevels(assetsDir / "levels", "level", kLevelCount)) {
+    for (const LevelFile& level : LoadLevels(assetsDir / "levels", "level", GameManager::MAX_LEVEL)) {
         levels.push_back(LevelBuilder::Build(level));
     }
     std::vector<rr::Template> challenges;

@@ -11,7 +11,6 @@ class ObjectPooling;
 // Fills the asset catalogue from the shipped content.
 class CatalogueLoader {
 public:
-    static constexpr int kLevelCount = 71;
     static constexpr int kChallengeCount = 20;
 
     // The assets directory: $RINGROAD_ASSETS if set, else $RR_SOURCE_DIR/assets,

@@ -8,6 +8,7 @@
 #include "game/traffic/BarrierControl.h"
 #include "game/traffic/CarControler.h"
 #include "game/traffic/CarControler0.h"
+#include "game/traffic/CarLengths.h"
 #include "game/traffic/CheckCollide.h"
 #include "game/traffic/CheckTurnRoad.h"
 #include "game/traffic/ClipAnimator.h"
@@ -156,15 +157,7 @@ void BuildRing(rr::TemplateNode& root, const RingGeometry& ring, bool withVisual
 } // namespace
 
 glm::vec3 LevelBuilder::CarSize(CarLength length) {
-    switch (length) {
-    case CarLength::Short:
-        return kShortCarSize;
-    case CarLength::Medium:
-        return kMediumCarSize;
-    case CarLength::Long:
-        return kLongCarSize;
-    }
-    return kShortCarSize;
+    return CarLengths::Trigger(static_cast<int>(length));
 }
 
 glm::vec3 LevelBuilder::CarPosition(const LevelFile& level, const LevelCar& car) {

@@ -30,16 +30,13 @@
 // the level: the controllers dress them from the catalogue at run time.
 class LevelBuilder {
 public:
-    // Trigger volumes by which CarControler::SizeCar recognises the length.
-    static constexpr glm::vec3 kShortCarSize{0.9f, 1.0f, 1.7f};
-    static constexpr glm::vec3 kMediumCarSize{0.9f, 1.0f, 2.2f};
-    static constexpr glm::vec3 kLongCarSize{0.9f, 1.0f, 3.0f};
     static constexpr glm::vec3 kCarCenter{0.0f, 0.5f, 0.0f};
     static constexpr glm::vec3 kCenterSensorSize{0.2f, 0.2f, 0.2f};
     static constexpr float kSideSensorThickness = 0.1f;
     static constexpr glm::vec3 kObstacleSize{0.8f, 1.0f, 0.8f};
     static constexpr glm::vec3 kPedestrianSize{0.5f, 1.0f, 0.5f};
 
+    // The trigger volume by which CarControler::SizeCar recognises the length.
     static glm::vec3 CarSize(CarLength length);
 
     // The level template; `level` must have passed the parser's checks (an

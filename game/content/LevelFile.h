@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/content/LotSize.h"
+#include "game/core/LotSize.h"
 
 #include <filesystem>
 #include <glm/glm.hpp>

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "game/core/LotSize.h"
 
 #include <string>
 
@@ -85,12 +86,8 @@ void ObjectPooling::OnDestroy() {
 }
 
 int ObjectPooling::LotSizeClass(std::string_view size) {
-    for (std::size_t i = 0; i < std::size(kLotSizes); ++i) {
-        if (kLotSizes[i] == size) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    const LotSize* lot = FindLotSize(size);
+    return lot != nullptr ? lot->envClass : -1;
 }
 
 rr::Template ObjectPooling::GetLongCar(int set) const {

@@ -48,9 +48,6 @@ struct Envi {
 
 class ObjectPooling : public rr::ComponentOf<ObjectPooling> {
 public:
-    // Lot-size names in class order: index into envis.
-    static constexpr std::string_view kLotSizes[] = {"3x3", "3x5", "4x4", "4x8", "5x6", "9x9", "15x25"};
-
     // Set on creation, cleared when it is destroyed.
     inline static ObjectPooling* instance = nullptr;
 
@@ -81,7 +78,7 @@ public:
     rr::Template GetMan(int set) const;
     rr::Template GetTrail(int set) const;
     // Decoration set of the lot-size class named size; invalid when size is
-    // not one of kLotSizes (or the catalogue has no such entry).
+    // not one of the lot sizes (LotSize.h) (or the catalogue has no such entry).
     rr::Template GetEnvi(std::string_view size, int set) const;
     rr::Template GetLevel(int level) const;
     rr::Template GetChallenge(int challenge) const;

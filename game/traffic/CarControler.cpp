@@ -12,6 +12,7 @@
 #include "engine/tween/TweenAwait.h"
 #include "engine/tween/Tweens.h"
 #include "game/traffic/CarControler0.h"
+#include "game/traffic/CarLengths.h"
 #include "game/traffic/CheckTurnRoad.h"
 #include "game/traffic/ManMove.h"
 #include "game/traffic/ObstacleVibrate.h"
@@ -95,14 +96,10 @@ int CarControler::SizeCar() const {
     if (box == nullptr) {
         return -1;
     }
-    if (SameSize(box->size, {0.9f, 1.0f, 1.7f})) {
-        return 0;
-    }
-    if (SameSize(box->size, {0.9f, 1.0f, 2.2f})) {
-        return 1;
-    }
-    if (SameSize(box->size, {0.9f, 1.0f, 3.0f})) {
-        return 2;
+    for (int lengthClass = 0; lengthClass < static_cast<int>(CarLengths::kLengths.size()); ++lengthClass) {
+        if (SameSize(box->size, CarLengths::Trigger(lengthClass))) {
+            return lengthClass;
+        }
     }
     return -1;
 }

@@ -9,6 +9,7 @@
 #include "engine/timing/Time.h"
 #include "engine/timing/Waits.h"
 #include "game/traffic/CarControler.h"
+#include "game/traffic/CarLengths.h"
 #include "game/traffic/ManMove.h"
 #include "game/traffic/TrafficLevel.h"
 
@@ -50,11 +51,12 @@ void CarControler0::Awake() {
 int CarControler0::SizeCar() const {
     const auto* box = GetComponent<rr::BoxCollider>();
     const glm::vec3 size = box != nullptr ? box->size : glm::vec3(0.0f);
-    if (SameSize(size, {1.0f, 1.0f, 1.7f})) {
-        return 0;
-    }
-    if (SameSize(size, {1.0f, 1.0f, 2.2f})) {
-        return 1;
+    // This controller's classes are read with a width of 1, so a car built
+    // 0.9 wide counts as long whatever its length.
+    for (int lengthClass = 0; lengthClass < 2; ++lengthClass) {
+        if (SameSize(size, {1.0f, CarLengths::kHeight, CarLengths::kLengths[lengthClass]})) {
+            return lengthClass;
+        }
     }
     return 2;
 }

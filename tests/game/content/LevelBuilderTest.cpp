@@ -77,9 +77,8 @@ TEST(LevelBuilder, CarsCarryTheirControllerBodyTriggerCenterAndSensors) {
         glm::vec3 size;
         float yaw;
     };
-    const std::vector<Expected> cars{{"0", LevelBuilder::kShortCarSize, 0.0f},
-                                     {"1", LevelBuilder::kMediumCarSize, 90.0f},
-                                     {"2", LevelBuilder::kLongCarSize, 180.0f}};
+    const std::vector<Expected> cars{
+        {"0", {0.9f, 1.0f, 1.7f}, 0.0f}, {"1", {0.9f, 1.0f, 2.2f}, 90.0f}, {"2", {0.9f, 1.0f, 3.0f}, 180.0f}};
     for (const Expected& expected : cars) {
         SCOPED_TRACE(expected.name);
         const rr::TemplateNode& car = *level.Root().Find(std::string("Cars/") + expected.name);

@@ -3,6 +3,7 @@
 #include "game/content/CatalogueLoader.h"
 #include "game/content/LevelGenerator.h"
 #include "game/content/LevelSolver.h"
+#include "game/core/GameManager.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ protected:
     static void SetUpTestSuite() {
         const std::filesystem::path assets = CatalogueLoader::FindAssetsDirectory();
         ASSERT_FALSE(assets.empty()) << "no assets directory (set RINGROAD_ASSETS)";
-        sLevels = CatalogueLoader::LoadLevels(assets / "levels", "level", CatalogueLoader::kLevelCount);
+        sLevels = CatalogueLoader::LoadLevels(assets / "levels", "level", GameManager::MAX_LEVEL);
         sChallenges =
             CatalogueLoader::LoadLevels(assets / "challenges", "challenge", CatalogueLoader::kChallengeCount);
     }

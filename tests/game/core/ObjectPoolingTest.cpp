@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
+#include "game/core/LotSize.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -18,10 +19,10 @@ class ObjectPoolingTest : public ::testing::Test {
 protected:
     ObjectPoolingTest() {
         pool = &scene.CreateGameObject("Pool").AddComponent<ObjectPooling>();
-        for (const std::string_view lot : ObjectPooling::kLotSizes) {
+        for (const LotSize& lot : kLotSizes) {
             Envi envi;
             for (int skin = 0; skin < 3; ++skin) {
-                envi.envis.push_back(Named(std::string(lot) + "/" + std::to_string(skin)));
+                envi.envis.push_back(Named(std::string(lot.name) + "/" + std::to_string(skin)));
             }
             pool->envis.push_back(std::move(envi));
         }

@@ -1,0 +1,22 @@
+#pragma once
+
+// The three car lengths, in one place: the level builder sizes each car's
+// trigger from them and the controllers tell a car's length class back from
+// its trigger. A car is 0.9 wide and 1 high.
+
+#include <array>
+#include <glm/glm.hpp>
+
+namespace CarLengths {
+
+// Short, medium and long, by length class 0, 1, 2.
+inline constexpr std::array<float, 3> kLengths{1.7f, 2.2f, 3.0f};
+inline constexpr float kWidth = 0.9f;
+inline constexpr float kHeight = 1.0f;
+
+// The trigger size of a car of lengthClass (0 short, 1 medium, 2 long).
+constexpr glm::vec3 Trigger(int lengthClass) {
+    return {kWidth, kHeight, kLengths[static_cast<std::size_t>(lengthClass)]};
+}
+
+} // namespace CarLengths
