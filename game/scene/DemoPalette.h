@@ -4,16 +4,12 @@
 
 #include <glm/glm.hpp>
 
-// The demo scene's colours, shared with the picture test that checks them.
+// The demo scene's own colours, shared with the picture test that checks
+// them; its panel and buttons wear the game's UiPalette.
 namespace DemoPalette {
 
 inline constexpr glm::vec4 kGrass{0.56f, 0.80f, 0.45f, 1.0f};
 inline constexpr glm::vec4 kAsphalt{0.42f, 0.45f, 0.52f, 1.0f};
-inline constexpr glm::vec4 kPanel{0.99f, 0.96f, 0.88f, 1.0f};
-inline constexpr glm::vec4 kPanelEdge{0.95f, 0.66f, 0.25f, 1.0f};
-inline constexpr glm::vec4 kInk{0.27f, 0.20f, 0.16f, 1.0f};
-inline constexpr glm::vec4 kGreen{0.30f, 0.75f, 0.35f, 1.0f};
-inline constexpr glm::vec4 kOrange{0.97f, 0.55f, 0.20f, 1.0f};
 
 inline const rr::CarColours kRedCar{{0.91f, 0.27f, 0.26f, 1.0f},
                                     {0.95f, 0.95f, 0.95f, 1.0f},

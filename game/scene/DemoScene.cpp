@@ -21,6 +21,8 @@
 #include "game/audio/MusicsManager.h"
 #include "game/audio/PlaySoundOnClick.h"
 #include "game/scene/DemoPalette.h"
+#include "game/ui/UiKit.h"
+#include "game/ui/UiPalette.h"
 
 #include <memory>
 #include <string>
@@ -110,69 +112,28 @@ void BuildAudio(rr::Scene& scene) {
     object.SetActive(true);
 }
 
-rr::RectTransform& Rect(rr::Scene& scene, const std::string& name, rr::Transform& parent, glm::vec2 position,
-                        glm::vec2 size) {
-    rr::RectTransform& rect = rr::RectTransform::Create(scene, name, &parent);
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
-}
-
-rr::Text& Label(rr::Scene& scene, const std::string& name, rr::Transform& parent, glm::vec2 position,
-                glm::vec2 size, const std::string& text, float fontSize) {
-    rr::Text& label = Rect(scene, name, parent, position, size).GetGameObject().AddComponent<rr::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.colour = DemoPalette::kInk;
-    return label;
-}
-
-rr::Button& MakeButton(rr::Scene& scene, const std::string& name, rr::Transform& parent, glm::vec2 position,
-                       glm::vec4 colour, const std::string& caption) {
-    rr::Image& face =
-        Rect(scene, name, parent, position, {360.0f, 150.0f}).GetGameObject().AddComponent<rr::Image>();
-    face.colour = colour;
-    face.cornerRadius = 40.0f;
-    face.shadowSize = 12.0f;
-    face.shadowColour = {0.0f, 0.0f, 0.0f, 0.25f};
-    face.shadowOffset = {0.0f, -8.0f};
-    rr::Text& text =
-        Label(scene, "Text", face.GetTransform(), {0.0f, 0.0f}, {340.0f, 130.0f}, caption, 64.0f);
-    text.colour = {1.0f, 1.0f, 1.0f, 1.0f};
-    face.GetGameObject().AddComponent<PlaySoundOnClick>().sound = rr::ClipSynth::Click();
-    return face.GetGameObject().AddComponent<rr::Button>();
-}
-
 void BuildPanel(rr::Scene& scene) {
     rr::GameObject& canvasObject = scene.CreateGameObject("Canvas");
     canvasObject.AddComponent<rr::Canvas>();
     canvasObject.AddComponent<rr::UiInput>();
     rr::Transform& canvas = canvasObject.GetTransform();
+    const UiKit kit(scene, rr::ClipSynth::Click());
 
-    rr::Image& panel = Rect(scene, "Panel", canvas, {0.0f, 620.0f}, {900.0f, 520.0f})
-                           .GetGameObject()
-                           .AddComponent<rr::Image>();
-    panel.colour = DemoPalette::kPanel;
-    panel.cornerRadius = 60.0f;
-    panel.outlineWidth = 8.0f;
-    panel.outlineColour = DemoPalette::kPanelEdge;
-    panel.shadowSize = 24.0f;
-    panel.shadowColour = {0.0f, 0.0f, 0.0f, 0.3f};
-    panel.shadowOffset = {0.0f, -12.0f};
-
-    rr::Icon& coin = Rect(scene, "Coin", panel.GetTransform(), {-330.0f, 120.0f}, {140.0f, 140.0f})
+    rr::Image& panel = kit.Panel(canvas, "Panel", {0.0f, 620.0f}, {900.0f, 520.0f});
+    rr::Icon& coin = kit.Rect(panel.GetTransform(), "Coin", {-330.0f, 120.0f}, {140.0f, 140.0f})
                          .GetGameObject()
                          .AddComponent<rr::Icon>();
     coin.kind = rr::IconKind::Coin;
     rr::Text& title =
-        Label(scene, "Title", panel.GetTransform(), {60.0f, 120.0f}, {640.0f, 140.0f}, "Ring Road", 96.0f);
-    rr::Text& counter = Label(scene, "Counter", panel.GetTransform(), {0.0f, 10.0f}, {820.0f, 80.0f},
-                              "Tap a car or a button", 52.0f);
+        kit.Label(panel.GetTransform(), "Title", {60.0f, 120.0f}, {640.0f, 140.0f}, "Ring Road", 96.0f);
+    rr::Text& counter = kit.Label(panel.GetTransform(), "Counter", {0.0f, 10.0f}, {820.0f, 80.0f},
+                                  "Tap a car or a button", 52.0f);
 
+    const glm::vec2 buttonSize{360.0f, 150.0f};
     rr::Button& add =
-        MakeButton(scene, "btnAdd", panel.GetTransform(), {-200.0f, -140.0f}, DemoPalette::kGreen, "+1");
-    rr::Button& reset =
-        MakeButton(scene, "btnReset", panel.GetTransform(), {200.0f, -140.0f}, DemoPalette::kOrange, "Reset");
+        kit.Button(panel.GetTransform(), "btnAdd", {-200.0f, -140.0f}, buttonSize, UiPalette::kGreen, "+1");
+    rr::Button& reset = kit.Button(panel.GetTransform(), "btnReset", {200.0f, -140.0f}, buttonSize,
+                                   UiPalette::kOrange, "Reset");
     auto clicks = std::make_shared<int>(0);
     add.onClick.AddListener([clicks, &counter = counter, title = rr::Ref<rr::Text>(title)] {
         ++*clicks;

@@ -4,6 +4,7 @@
 // hue (it is lit and shaded).
 #include "engine/render/Bitmap.h"
 #include "game/scene/DemoPalette.h"
+#include "game/ui/UiPalette.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,9 +53,9 @@ protected:
 
 TEST_F(DemoPictureTest, ThePanelAndItsButtonsShowTheirColours) {
     const Spot spots[] = {
-        {"panel", 70, 250, DemoPalette::kPanel},
-        {"+1 button", 95, 240, DemoPalette::kGreen},
-        {"reset button", 300, 240, DemoPalette::kOrange},
+        {"panel", 70, 250, UiPalette::kPanel},
+        {"+1 button", 95, 240, UiPalette::kGreen},
+        {"reset button", 300, 240, UiPalette::kOrange},
     };
     for (const Spot& spot : spots) {
         const glm::vec3 seen = At(spot);
