@@ -4,10 +4,21 @@
 # internal/ are refused whatever the doors: they carry no promise outside.
 #
 # Inputs: RR_INCLUDE_GRAPH (written by rr_check_include_graph) and
-# RR_SOURCE_DIR. Runs at configure time and as a test (cmake -P).
+# RR_SOURCE_DIR. Runs at configure time and as a test (cmake -P). With
+# -DRR_PRINT_ROOMS=ON it prints each room's folder and doors instead, the
+# graph docs/ARCHITECTURE.md shows:
+#   cmake -DRR_INCLUDE_GRAPH=build/debug/IncludeGraph.cmake -DRR_PRINT_ROOMS=ON -P cmake/CheckIncludeGraph.cmake
 
 cmake_minimum_required(VERSION 3.25)
 include(${RR_INCLUDE_GRAPH})
+
+if(RR_PRINT_ROOMS)
+  foreach(room ${RR_ROOMS})
+    string(REPLACE ";" " " doors "${RR_ROOM_DOORS_${room}}")
+    message("${RR_ROOM_FOLDER_${room}} -> ${doors}")
+  endforeach()
+  return()
+endif()
 
 # The room whose folder holds header (a path like "game/core/X.h"), or empty
 # for a header of no room.
