@@ -3,7 +3,7 @@
 
 #include "game/content/CatalogueLoader.h"
 #include "game/content/LevelBuilder.h"
-#include "game/content/LevelSolver.h"
+#include "tools/levels/LevelSolver.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "game/content/LevelSolver.h"
+#include "tools/levels/LevelSolver.h"
 
 #include "game/content/ContentError.h"
-#include "game/content/LevelGenerator.h"
+#include "tools/levels/LevelGenerator.h"
 
 #include <gtest/gtest.h>
 

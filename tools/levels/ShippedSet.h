@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/content/LevelGenerator.h"
+#include "tools/levels/LevelGenerator.h"
 
 // The generator settings behind the shipped levels and challenges, so the
 // set can be rebuilt (`ringroad-levels generate-set`). Levels 0 to 4 are

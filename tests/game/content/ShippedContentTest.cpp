@@ -1,9 +1,9 @@
 // The shipped levels and challenges, as the game and CI load them.
 
 #include "game/content/CatalogueLoader.h"
-#include "game/content/LevelGenerator.h"
-#include "game/content/LevelSolver.h"
 #include "game/core/GameManager.h"
+#include "tools/levels/LevelGenerator.h"
+#include "tools/levels/LevelSolver.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

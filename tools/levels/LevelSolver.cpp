@@ -1,4 +1,4 @@
-#include "game/content/LevelSolver.h"
+#include "tools/levels/LevelSolver.h"
 
 #include <algorithm>
 #include <cmath>

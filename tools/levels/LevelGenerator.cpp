@@ -1,7 +1,7 @@
-#include "game/content/LevelGenerator.h"
+#include "tools/levels/LevelGenerator.h"
 
 #include "game/content/ContentError.h"
-#include "game/content/LevelSolver.h"
+#include "tools/levels/LevelSolver.h"
 
 #include <cmath>
 #include <limits>

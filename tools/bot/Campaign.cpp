@@ -1,0 +1,115 @@
+#include "tools/bot/Campaign.h"
+
+#include "game/content/ContentError.h"
+#include "tools/bot/GameFigures.h"
+#include "tools/bot/LevelPlayer.h"
+
+#include <cstdio>
+#include <utility>
+
+using nlohmann::json;
+
+Campaign::Campaign(GameSession& game, std::filesystem::path assets, BotReport& report)
+    : mGame(game), mAssets(std::move(assets)), mReport(report) {}
+
+void Campaign::PlayLevels(int first, int last) {
+    if (!SetSavedLevel(first)) {
+        return;
+    }
+    json state = mGame.Send("state"); // the first frame builds the saved level
+    for (int n = first; n <= last; ++n) {
+        json record = {{"kind", "level"}, {"index", n}};
+        const std::optional<Layout> layout = LoadLayout("levels", "level", n, record);
+        record["savedBefore"] = state.value("savedLevel", json());
+        if (!Play(layout, state, "level", record)) {
+            mGame.Send("prefs-set LEVEL int " + std::to_string(n + 1)); // on with the next level
+        }
+        mReport.Add(record);
+        state = mGame.Send("level-next");
+    }
+    mReport.Add({{"kind", "next"},
+                 {"ok", state.value("ok", false)},
+                 {"level", state.value("level", json())},
+                 {"savedLevel", state.value("savedLevel", json())},
+                 {"mode", state.value("mode", json())}});
+}
+
+void Campaign::PlayChallenges(int first, int last) {
+    for (int n = first; n <= last; ++n) {
+        json record = {{"kind", "challenge"}, {"index", n}, {"savedBefore", SavedLevel()}};
+        const std::optional<Layout> layout = LoadLayout("challenges", "challenge", n, record);
+        const json state = mGame.Send("challenge-start " + std::to_string(n));
+        Play(layout, state, "challenge", record);
+        mReport.Add(record);
+    }
+}
+
+bool Campaign::SetSavedLevel(int level) {
+    const json answer = mGame.Send("prefs-set LEVEL int " + std::to_string(level));
+    if (answer.value("ok", false)) {
+        return true;
+    }
+    mReport.Add({{"kind", "level"},
+                 {"index", level},
+                 {"result", "failed"},
+                 {"error", "the game refused to set LEVEL: " + answer.dump()}});
+    return false;
+}
+
+std::optional<Layout> Campaign::LoadLayout(const std::string& folder, const std::string& kind, int index,
+                                           json& record) const {
+    char name[64];
+    std::snprintf(name, sizeof(name), "%s_%03d.json", kind.c_str(), index);
+    try {
+        Layout layout =
+            Layout::Of(kind + " " + std::to_string(index), LoadLevelFile(mAssets / folder / name));
+        if (layout.moves.empty()) {
+            record["error"] = layout.file.string() + ": the solver finds no order";
+            return std::nullopt;
+        }
+        return layout;
+    } catch (const ContentError& error) {
+        record["error"] = error.what();
+        return std::nullopt;
+    }
+}
+
+bool Campaign::Play(const std::optional<Layout>& layout, const json& built, const std::string& builtField,
+                    json& record) {
+    record["result"] = "failed";
+    if (!built.value("ok", false)) {
+        record["error"] = "the game did not build it: " + built.dump();
+        return false;
+    }
+    record["built"] = built.value(builtField, json());
+    record["mode"] = built.value("mode", json());
+    record["totalCars"] = built.value("totalCars", json());
+    if (!layout) {
+        return false;
+    }
+    if (record["built"] != record["index"] || record["totalCars"] != layout->cars) {
+        record["error"] = "the game built " + builtField + " " + record["built"].dump() + " with " +
+                          record["totalCars"].dump() + " cars, not the layout's " +
+                          std::to_string(layout->cars);
+        return false;
+    }
+    const long long start = mGame.Frame();
+    LevelPlayer player(mGame, *layout, mHeld);
+    const std::string failure = player.Play();
+    const json& last = player.LastState();
+    record["seconds"] = static_cast<double>(mGame.Frame() - start) / kFramesPerSecond;
+    record["lose"] = last.value("isLose", false);
+    record["levelAfter"] = last.value("level", json());
+    record["savedAfter"] = SavedLevel();
+    if (!failure.empty()) {
+        record["result"] = record["lose"] == true ? "lost" : "failed";
+        record["error"] = failure;
+        return false;
+    }
+    record["result"] = "won";
+    return true;
+}
+
+json Campaign::SavedLevel() {
+    return mGame.Send("prefs-get LEVEL").value("value", json());
+}
