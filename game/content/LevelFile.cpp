@@ -17,8 +17,9 @@ using FloatRange = DataReader::FloatRange;
 // The number in a level's file name has at most four digits.
 constexpr IntRange kId{0, 9999};
 // Beyond these the level's transform loses float precision or turns to NaN
-// (a near-zero scale inverts to infinity), and such a level counted as won
-// without a move. 0.05 still frames the biggest lot in a few world units.
+// (a near-zero scale inverts to infinity), and a level of NaN transforms
+// counts as won without a move. 0.05 still shows the biggest lot a few world
+// units wide.
 constexpr float kMinScale = 0.05f;
 constexpr FloatRange kScale{kMinScale, 4.0f};
 constexpr FloatRange kYaw{-360.0f, 360.0f};
