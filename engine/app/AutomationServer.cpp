@@ -1,5 +1,6 @@
 #include "engine/app/AutomationServer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -7,6 +8,25 @@
 #include <ostream>
 
 namespace rr {
+
+namespace {
+
+// The one notion of a blank character, shared by the skip test and the word
+// splitter: a line they disagreed on once reached the command lookup with no
+// word at all.
+bool IsBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// An unknown command is echoed back at most this long, so a stray binary or
+// megabyte line still answers with one short line.
+constexpr std::size_t kEchoedNameLimit = 64;
+
+std::string Echoed(const std::string& name) {
+    return name.size() <= kEchoedNameLimit ? name : name.substr(0, kEchoedNameLimit) + "...";
+}
+
+} // namespace
 
 std::string AutomationReply::ToLine() const {
     nlohmann::json line = nlohmann::json::object();
@@ -41,7 +61,7 @@ bool AutomationServer::Tokenize(std::string_view line, Arguments& outWords, std:
     outWords.clear();
     std::size_t pos = 0;
     while (pos < line.size()) {
-        while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos])) != 0) {
+        while (pos < line.size() && IsBlank(line[pos])) {
             ++pos;
         }
         if (pos >= line.size()) {
@@ -68,7 +88,7 @@ bool AutomationServer::Tokenize(std::string_view line, Arguments& outWords, std:
                 return false;
             }
         } else {
-            while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos])) == 0) {
+            while (pos < line.size() && !IsBlank(line[pos])) {
                 word += line[pos++];
             }
         }
@@ -78,8 +98,8 @@ bool AutomationServer::Tokenize(std::string_view line, Arguments& outWords, std:
 }
 
 std::string AutomationServer::Execute(std::string_view line) {
-    if (line.find_first_not_of(" \t\r") == std::string_view::npos ||
-        line[line.find_first_not_of(" \t")] == '#') {
+    const auto start = std::find_if_not(line.begin(), line.end(), IsBlank);
+    if (start == line.end() || *start == '#') {
         return {};
     }
     Arguments words;
@@ -89,7 +109,8 @@ std::string AutomationServer::Execute(std::string_view line) {
     }
     const auto found = mCommands.find(words.front());
     if (found == mCommands.end()) {
-        return AutomationReply::Error("unknown command '" + words.front() + "' (try 'help')").ToLine();
+        return AutomationReply::Error("unknown command '" + Echoed(words.front()) + "' (try 'help')")
+            .ToLine();
     }
     const Command& command = found->second;
     const Arguments arguments(words.begin() + 1, words.end());

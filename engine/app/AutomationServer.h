@@ -26,10 +26,12 @@ struct AutomationReply {
 
 // The line protocol that tests, bots and QA scripts drive the game with: one
 // command per line, whitespace-separated words ("double quotes" group words,
-// \" and \\ escape inside them), one JSON line back per command. Lines that are
-// empty or start with '#' are skipped without an answer. An unknown command or
-// a malformed argument answers an error naming the problem and the session goes
-// on; `quit` or the end of input ends it.
+// \" and \\ escape inside them), one JSON line back per command. Lines of only
+// blanks (space, tab, CR, vertical tab, form feed) or whose first non-blank is
+// '#' are skipped without an answer. Any other line, whatever bytes it holds,
+// gets one valid JSON answer: an unknown command or a malformed argument answers
+// an error naming the problem and the session goes on; `quit` or the end of
+// input ends it.
 class AutomationServer {
 public:
     using Arguments = std::vector<std::string>;

@@ -1,5 +1,6 @@
 #include "game/content/CatalogueLoader.h"
 
+#include "game/content/AssetPaths.h"
 #include "game/content/ContentError.h"
 #include "game/content/LevelBuilder.h"
 #include "game/content/SkinCatalogue.h"
@@ -8,29 +9,8 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <system_error>
 
 namespace {
-
-bool HoldsLevels(const std::filesystem::path& dir) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(dir / "levels" / "level_000.json", error);
-}
-
-std::filesystem::path SearchUp(std::filesystem::path from) {
-    std::error_code error;
-    for (int depth = 0; depth < 8 && !from.empty(); ++depth) {
-        if (HoldsLevels(from / "assets")) {
-            return from / "assets";
-        }
-        if (!from.has_parent_path() || from.parent_path() == from) {
-            break;
-        }
-        from = from.parent_path();
-    }
-    return {};
-}
 
 std::string NumberedName(std::string_view prefix, int index) {
     std::array<char, 16> digits{};
@@ -41,27 +21,7 @@ std::string NumberedName(std::string_view prefix, int index) {
 } // namespace
 
 std::filesystem::path CatalogueLoader::FindAssetsDirectory() {
-    for (const char* variable : {"RINGROAD_ASSETS"}) {
-        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
-            return value;
-        }
-    }
-    if (const char* source = std::getenv("RR_SOURCE_DIR"); source != nullptr && *source != '\0') {
-        if (HoldsLevels(std::filesystem::path(source) / "assets")) {
-            return std::filesystem::path(source) / "assets";
-        }
-    }
-    std::error_code error;
-    if (auto found = SearchUp(std::filesystem::current_path(error)); !found.empty()) {
-        return found;
-    }
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        if (auto found = SearchUp(executable.parent_path()); !found.empty()) {
-            return found;
-        }
-    }
-    return {};
+    return AssetPaths::Root();
 }
 
 std::vector<LevelFile> CatalogueLoader::LoadLevels(const std::filesystem::path& dir, std::string_view prefix,

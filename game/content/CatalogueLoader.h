@@ -13,10 +13,7 @@ class CatalogueLoader {
 public:
     static constexpr int kChallengeCount = 20;
 
-    // The assets directory: $RINGROAD_ASSETS if set, else $RR_SOURCE_DIR/assets,
-    // else the first "assets" holding levels/level_000.json found walking up
-    // from the working directory and from the executable's directory. Returns
-    // an empty path when none is found (the caller reports it).
+    // The assets directory, as AssetPaths::Root() finds it (empty when none).
     static std::filesystem::path FindAssetsDirectory();
 
     // Loads prefix_000.json … prefix_(count-1).json from dir, in order.

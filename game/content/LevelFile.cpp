@@ -1,127 +1,43 @@
 #include "game/content/LevelFile.h"
 
 #include "game/content/ContentError.h"
+#include "game/content/DataReader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <tuple>
 
 namespace {
 
-using Json = nlohmann::json;
+using IntRange = DataReader::IntRange;
+using FloatRange = DataReader::FloatRange;
 
-// Reads typed fields of one JSON object and names the field in every error.
-class Reader {
-public:
-    Reader(const std::string& file, std::string path, const Json& value)
-        : mFile(file), mPath(std::move(path)) {
-        if (!value.is_object()) {
-            Fail(mPath.empty() ? "(root)" : mPath, "must be an object");
-        }
-        mObject = &value;
-    }
+// The number in a level's file name has at most four digits.
+constexpr IntRange kId{0, 9999};
+// Beyond these the level's transform loses float precision or turns to NaN
+// (a near-zero scale inverts to infinity), and a level of NaN transforms
+// counts as won without a move. 0.05 still shows the biggest lot a few world
+// units wide.
+constexpr float kMinScale = 0.05f;
+constexpr FloatRange kScale{kMinScale, 4.0f};
+constexpr FloatRange kYaw{-360.0f, 360.0f};
+constexpr FloatRange kCoordinate{-10000.0f, 10000.0f};
 
-    [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
-        throw ContentError(mFile, field, problem);
+constexpr int LongestSide() {
+    int longest = 0;
+    for (const LotSize& size : kLotSizes) {
+        longest = std::max({longest, size.columns, size.rows});
     }
-    std::string Field(std::string_view key) const {
-        return mPath.empty() ? std::string(key) : mPath + "." + std::string(key);
-    }
-    void AllowOnly(std::initializer_list<std::string_view> keys) const {
-        for (const auto& [key, value] : mObject->items()) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                Fail(Field(key), "unknown field");
-            }
-        }
-    }
-    bool Has(std::string_view key) const { return mObject->contains(key); }
-    const Json& Get(std::string_view key) const {
-        auto found = mObject->find(key);
-        if (found == mObject->end()) {
-            Fail(Field(key), "missing");
-        }
-        return *found;
-    }
-    int Int(std::string_view key) const {
-        const Json& value = Get(key);
-        if (!value.is_number_integer()) {
-            Fail(Field(key), "must be a whole number");
-        }
-        return value.get<int>();
-    }
-    float Number(std::string_view key) const {
-        const Json& value = Get(key);
-        if (!value.is_number()) {
-            Fail(Field(key), "must be a number");
-        }
-        const double number = value.get<double>();
-        if (!std::isfinite(number)) {
-            Fail(Field(key), "must be finite");
-        }
-        return static_cast<float>(number);
-    }
-    std::string String(std::string_view key) const {
-        const Json& value = Get(key);
-        if (!value.is_string()) {
-            Fail(Field(key), "must be a string");
-        }
-        return value.get<std::string>();
-    }
-    const Json& Array(std::string_view key) const {
-        const Json& value = Get(key);
-        if (!value.is_array()) {
-            Fail(Field(key), "must be an array");
-        }
-        return value;
-    }
-    std::pair<int, int> Cell(std::string_view key) const {
-        const Json& value = Get(key);
-        if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() ||
-            !value[1].is_number_integer()) {
-            Fail(Field(key), "must be [column, row], two whole numbers");
-        }
-        return {value[0].get<int>(), value[1].get<int>()};
-    }
-    glm::vec3 Vector(std::string_view key) const {
-        const Json& value = Get(key);
-        if (!value.is_array() || value.size() != 3) {
-            Fail(Field(key), "must be [x, y, z]");
-        }
-        glm::vec3 out{0.0f};
-        for (int i = 0; i < 3; ++i) {
-            if (!value[i].is_number() || !std::isfinite(value[i].get<double>())) {
-                Fail(Field(key), "must be [x, y, z], three finite numbers");
-            }
-            out[i] = value[i].get<float>();
-        }
-        return out;
-    }
-
-private:
-    const std::string& mFile;
-    std::string mPath;
-    const Json* mObject = nullptr;
-};
+    return longest;
+}
+// A longer leg leaves even the biggest lot.
+constexpr float kLongestLeg = static_cast<float>(LongestSide() - 1);
+constexpr FloatRange kLegDistance{-kLongestLeg, kLongestLeg};
 
 std::string Indexed(std::string_view name, std::size_t index) {
     return std::string(name) + "[" + std::to_string(index) + "]";
-}
-
-CarLength ParseLength(const Reader& reader, const std::string& text) {
-    if (text == "short") {
-        return CarLength::Short;
-    }
-    if (text == "medium") {
-        return CarLength::Medium;
-    }
-    if (text == "long") {
-        return CarLength::Long;
-    }
-    reader.Fail(reader.Field("length"), "must be \"short\", \"medium\" or \"long\", not \"" + text + "\"");
 }
 
 std::string CellText(int column, int row) {
@@ -149,6 +65,23 @@ private:
     int mRows;
     std::vector<std::string> mOwner;
 };
+
+// The level's place in the world, for a level built in memory as for a file.
+void CheckPose(const LevelFile& level) {
+    const auto check = [&level](const std::string& field, float value, FloatRange range) {
+        if (!range.Contains(value)) {
+            std::ostringstream shown;
+            shown << value;
+            throw ContentError(level.source, field,
+                               "must be " + range.Expectation() + ", not " + shown.str());
+        }
+    };
+    check("transform.scale", level.scale, kScale);
+    check("transform.yaw", level.yaw, kYaw);
+    for (int axis = 0; axis < 3; ++axis) {
+        check("transform.position[" + std::to_string(axis) + "]", level.position[axis], kCoordinate);
+    }
+}
 
 } // namespace
 
@@ -186,12 +119,10 @@ void CheckLevelConsistency(const LevelFile& level) {
     if (level.columns != lot->columns || level.rows != lot->rows) {
         throw ContentError(file, "size", "columns and rows do not match \"" + level.size + "\"");
     }
-    if (level.id < 0) {
-        throw ContentError(file, "id", "must not be negative");
+    if (!kId.Contains(level.id)) {
+        throw ContentError(file, "id", "must be " + kId.Expectation() + ", not " + std::to_string(level.id));
     }
-    if (!(level.scale > 0.0f) || level.scale > 4.0f) {
-        throw ContentError(file, "transform.scale", "must be above 0 and at most 4");
-    }
+    CheckPose(level);
     if (level.cars.empty()) {
         throw ContentError(file, "cars", "a level needs at least one car (it could never be won)");
     }
@@ -211,7 +142,8 @@ void CheckLevelConsistency(const LevelFile& level) {
                                    std::to_string(lanes - 1) + (alongX ? " rows)" : " columns)"));
         }
         const int length = CarCells(car.length);
-        if (car.position < 0 || car.position + length > laneLength) {
+        // Written so that no position, however large, overflows.
+        if (car.position < 0 || car.position > laneLength - length) {
             throw ContentError(file, who + ".position",
                                "a " + std::string(CarLengthName(car.length)) + " car (" +
                                    std::to_string(length) + " cells) at " + std::to_string(car.position) +
@@ -251,8 +183,11 @@ void CheckLevelConsistency(const LevelFile& level) {
         for (std::size_t k = 0; k < man.legs.size(); ++k) {
             const LevelLeg& leg = man.legs[k];
             const std::string legName = who + "." + Indexed("legs", k);
-            if (leg.distance != std::trunc(leg.distance) || std::abs(leg.distance) > 100.0f) {
-                throw ContentError(file, legName + ".distance", "must be a whole number of cells");
+            if (leg.distance != std::trunc(leg.distance) || !kLegDistance.Contains(leg.distance)) {
+                throw ContentError(file, legName + ".distance",
+                                   "must be a whole number of cells from " +
+                                       std::to_string(-LongestSide() + 1) + " to " +
+                                       std::to_string(LongestSide() - 1));
             }
             const int steps = static_cast<int>(std::abs(leg.distance));
             const int sign = leg.distance < 0.0f ? -1 : 1;
@@ -277,18 +212,70 @@ void CheckLevelConsistency(const LevelFile& level) {
     }
 }
 
-LevelFile ParseLevelJson(std::string_view text, const std::string& sourceName) {
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
-        throw ContentError(sourceName, "(json)", error.what());
+namespace {
+
+LevelCar ReadCar(const DataReader& car) {
+    car.AllowOnly({"length", "heading", "lane", "position", "controller"});
+    LevelCar parsed;
+    parsed.length = static_cast<CarLength>(car.Choice("length", {"short", "medium", "long"}));
+    parsed.heading = car.Int("heading");
+    parsed.lane = car.Int("lane");
+    parsed.position = car.Int("position");
+    if (car.Has("controller")) {
+        parsed.controller =
+            static_cast<CarControllerKind>(car.Choice("controller", {"CarControler", "CarControler0"}));
     }
+    return parsed;
+}
+
+// "cell": [column, row]; inside the lot is for the consistency check.
+std::pair<int, int> ReadCell(const DataReader& reader) {
+    const std::vector<int> cell = reader.Ints("cell", 2, DataReader::IntRange{});
+    return {cell[0], cell[1]};
+}
+
+LevelObstacle ReadObstacle(const DataReader& obstacle) {
+    obstacle.AllowOnly({"cell", "kind"});
+    LevelObstacle parsed;
+    std::tie(parsed.column, parsed.row) = ReadCell(obstacle);
+    if (obstacle.Has("kind")) {
+        parsed.kind = obstacle.String("kind");
+    }
+    return parsed;
+}
+
+LevelPedestrian ReadPedestrian(const DataReader& man) {
+    man.AllowOnly({"cell", "legs"});
+    LevelPedestrian parsed;
+    std::tie(parsed.column, parsed.row) = ReadCell(man);
+    for (const DataReader& leg : man.Objects("legs")) {
+        leg.AllowOnly({"axis", "distance"});
+        const bool alongX = leg.Choice("axis", {"x", "z"}) == 0;
+        parsed.legs.push_back({alongX, leg.Float("distance", kLegDistance)});
+    }
+    return parsed;
+}
+
+void ReadPose(const DataReader& pose, LevelFile& level) {
+    pose.AllowOnly({"position", "yaw", "scale"});
+    if (pose.Has("position")) {
+        const std::vector<float> position = pose.Floats("position", 3, kCoordinate);
+        level.position = {position[0], position[1], position[2]};
+    }
+    if (pose.Has("yaw")) {
+        level.yaw = pose.Float("yaw", kYaw);
+    }
+    if (pose.Has("scale")) {
+        level.scale = pose.Float("scale", kScale);
+    }
+}
+
+LevelFile ReadLevel(const DataReader::Json& root, const std::string& sourceName) {
     LevelFile level;
     level.source = sourceName;
-    const Reader top(sourceName, "", root);
+    const DataReader top(sourceName, "", root);
     top.AllowOnly({"id", "size", "transform", "cars", "obstacles", "pedestrians"});
-    level.id = top.Int("id");
+    level.id = top.Int("id", kId);
     level.size = top.String("size");
     const LotSize* lot = FindLotSize(level.size);
     if (lot == nullptr) {
@@ -296,88 +283,34 @@ LevelFile ParseLevelJson(std::string_view text, const std::string& sourceName) {
     }
     level.columns = lot->columns;
     level.rows = lot->rows;
-
     if (top.Has("transform")) {
-        const Reader pose(sourceName, "transform", top.Get("transform"));
-        pose.AllowOnly({"position", "yaw", "scale"});
-        if (pose.Has("position")) {
-            level.position = pose.Vector("position");
-        }
-        if (pose.Has("yaw")) {
-            level.yaw = pose.Number("yaw");
-        }
-        if (pose.Has("scale")) {
-            level.scale = pose.Number("scale");
-        }
+        ReadPose(top.Object("transform"), level);
     }
-
-    const Json& cars = top.Array("cars");
-    for (std::size_t i = 0; i < cars.size(); ++i) {
-        const Reader car(sourceName, Indexed("cars", i), cars[i]);
-        car.AllowOnly({"length", "heading", "lane", "position", "controller"});
-        LevelCar parsed;
-        parsed.length = ParseLength(car, car.String("length"));
-        parsed.heading = car.Int("heading");
-        parsed.lane = car.Int("lane");
-        parsed.position = car.Int("position");
-        if (car.Has("controller")) {
-            const std::string controller = car.String("controller");
-            if (controller == "CarControler") {
-                parsed.controller = CarControllerKind::Main;
-            } else if (controller == "CarControler0") {
-                parsed.controller = CarControllerKind::Second;
-            } else {
-                car.Fail(car.Field("controller"), "must be \"CarControler\" or \"CarControler0\"");
-            }
-        }
-        level.cars.push_back(parsed);
+    for (const DataReader& car : top.Objects("cars")) {
+        level.cars.push_back(ReadCar(car));
     }
     if (top.Has("obstacles")) {
-        const Json& obstacles = top.Array("obstacles");
-        for (std::size_t i = 0; i < obstacles.size(); ++i) {
-            const Reader obstacle(sourceName, Indexed("obstacles", i), obstacles[i]);
-            obstacle.AllowOnly({"cell", "kind"});
-            LevelObstacle parsed;
-            std::tie(parsed.column, parsed.row) = obstacle.Cell("cell");
-            if (obstacle.Has("kind")) {
-                parsed.kind = obstacle.String("kind");
-            }
-            level.obstacles.push_back(parsed);
+        for (const DataReader& obstacle : top.Objects("obstacles")) {
+            level.obstacles.push_back(ReadObstacle(obstacle));
         }
     }
     if (top.Has("pedestrians")) {
-        const Json& pedestrians = top.Array("pedestrians");
-        for (std::size_t i = 0; i < pedestrians.size(); ++i) {
-            const std::string path = Indexed("pedestrians", i);
-            const Reader man(sourceName, path, pedestrians[i]);
-            man.AllowOnly({"cell", "legs"});
-            LevelPedestrian parsed;
-            std::tie(parsed.column, parsed.row) = man.Cell("cell");
-            const Json& legs = man.Array("legs");
-            for (std::size_t k = 0; k < legs.size(); ++k) {
-                const Reader leg(sourceName, path + "." + Indexed("legs", k), legs[k]);
-                leg.AllowOnly({"axis", "distance"});
-                const std::string axis = leg.String("axis");
-                if (axis != "x" && axis != "z") {
-                    leg.Fail(leg.Field("axis"), "must be \"x\" or \"z\"");
-                }
-                parsed.legs.push_back({axis == "x", leg.Number("distance")});
-            }
-            level.pedestrians.push_back(std::move(parsed));
+        for (const DataReader& man : top.Objects("pedestrians")) {
+            level.pedestrians.push_back(ReadPedestrian(man));
         }
     }
     CheckLevelConsistency(level);
     return level;
 }
 
+} // namespace
+
+LevelFile ParseLevelJson(std::string_view text, const std::string& sourceName) {
+    return ReadLevel(DataReader::Parse(text, sourceName), sourceName);
+}
+
 LevelFile LoadLevelFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ContentError(path.string(), "(file)", "cannot be read");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseLevelJson(text.str(), path.string());
+    return ReadLevel(DataReader::Load(path), path.string());
 }
 
 std::string WriteLevelJson(const LevelFile& level) {

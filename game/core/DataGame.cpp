@@ -33,7 +33,7 @@ void WriteIfZero(std::string_view key, int value) {
 
 void DataGame::Awake() {
     instance = this;
-    CURRENT_LEVEL = Read("LEVEL");
+    CURRENT_LEVEL = kSavedLevel.Read();
     for (const char* kind : {"CAR_", "TRAIL_", "MAN_", "ENVI_"}) {
         Write(Key(kind, 0), 1);
     }
@@ -56,12 +56,12 @@ void DataGame::OnDestroy() {
 }
 
 int DataGame::GetCurrentLevel() const {
-    return Read("LEVEL");
+    return kSavedLevel.Read();
 }
 
 void DataGame::SetCurrentLevel(int level) {
-    Write("LEVEL", level);
-    CURRENT_LEVEL = level;
+    kSavedLevel.Write(level);
+    CURRENT_LEVEL = kSavedLevel.Read();
 }
 
 int DataGame::GetCurrentCoin() const {
@@ -128,28 +128,28 @@ bool DataGame::GetDataEnviHave(int id) const {
 }
 
 void DataGame::SetCurrentCar(int id) {
-    Write("CAR", id);
+    kSavedCar.Write(id);
 }
 int DataGame::GetCurrentCar() const {
-    return Read("CAR");
+    return kSavedCar.Read();
 }
 void DataGame::SetCurrentTrail(int id) {
-    Write("TRAIL", id);
+    kSavedTrail.Write(id);
 }
 int DataGame::GetCurrentTrail() const {
-    return Read("TRAIL");
+    return kSavedTrail.Read();
 }
 void DataGame::SetCurrentMan(int id) {
-    Write("MAN", id);
+    kSavedMan.Write(id);
 }
 int DataGame::GetCurrentMan() const {
-    return Read("MAN");
+    return kSavedMan.Read();
 }
 void DataGame::SetCurrentEnvi(int id) {
-    Write("ENVI", id);
+    kSavedEnvi.Write(id);
 }
 int DataGame::GetCurrentEnvi() const {
-    return Read("ENVI");
+    return kSavedEnvi.Read();
 }
 
 void DataGame::SetCurrentCarPrice(int id) {

@@ -14,6 +14,8 @@
 //   "CHALLENGE_"+n, "CHALLENGE_PRIZE"+n, "EVENT_DECORATION" 0, "TUTOR_MINIGAME" 0.
 
 #include "engine/scene/Component.h"
+#include "game/content/SkinCatalogue.h"
+#include "game/core/SavedInt.h"
 
 #include <string>
 
@@ -38,14 +40,31 @@ public:
     // The key of the seasonal decoration.
     inline static const std::string EVENT_DECORATION = "EVENT_DECORATION";
 
+    // The highest saved "LEVEL": more levels than anyone plays, and far enough
+    // from the int limit that a win (+1) can never overflow.
+    static constexpr int kLevelCeiling = 1'000'000;
+    // Saved values read back within the range the game can use (SavedInt
+    // mends anything else with one warning). Skin ids the catalogue does not
+    // hold read as skin 0, which every player owns.
+    inline static constexpr SavedInt kSavedLevel{"LEVEL", 0, 0, kLevelCeiling};
+    inline static constexpr SavedInt kSavedCar{"CAR", 0, 0, SkinCatalogue::kCarSkins - 1,
+                                               SavedInt::Mend::ToDefault};
+    inline static constexpr SavedInt kSavedMan{"MAN", 0, 0, SkinCatalogue::kManSkins - 1,
+                                               SavedInt::Mend::ToDefault};
+    inline static constexpr SavedInt kSavedEnvi{"ENVI", 0, 0, SkinCatalogue::kEnviSkins - 1,
+                                                SavedInt::Mend::ToDefault};
+    inline static constexpr SavedInt kSavedTrail{"TRAIL", 0, 0, SkinCatalogue::kTrailSkins - 1,
+                                                 SavedInt::Mend::ToDefault};
+
     // Creation: the first skin of every kind owned, first prices, a full set
     // of hearts for a player with none and no recovery running, no seasonal
     // decoration.
     void Awake() override;
     void OnDestroy() override;
 
+    // "LEVEL" within 0 to kLevelCeiling.
     int GetCurrentLevel() const;
-    // Writes "LEVEL" and CURRENT_LEVEL.
+    // Writes "LEVEL" (brought within 0 to kLevelCeiling) and CURRENT_LEVEL.
     void SetCurrentLevel(int level);
 
     int GetCurrentCoin() const;
@@ -72,7 +91,8 @@ public:
     void SetDataEnviBuy(int id);
     bool GetDataEnviHave(int id) const;
 
-    // Skin in use: the in-use key only; ownership is not touched.
+    // Skin in use: the in-use key only; ownership is not touched. An id the
+    // catalogue does not hold reads (and is saved) as skin 0.
     void SetCurrentCar(int id);
     int GetCurrentCar() const;
     void SetCurrentTrail(int id);

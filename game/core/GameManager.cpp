@@ -11,6 +11,7 @@
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -66,12 +67,13 @@ void GameManager::InitLevel() {
 }
 
 int GameManager::ChooseLevel() const {
-    const int saved = Prefs().GetInt("LEVEL");
+    // The saved level is never negative nor near the int limit, so the sum
+    // below cannot overflow.
+    const int saved = DataGame::kSavedLevel.Read();
     // Past the last template (template 70 won or skipped) the next level is a
     // random one; the level after that resumes the order from the saved level.
     const int draw = level < MAX_LEVEL ? 0 : rr::Random::Range(0, MAX_LEVEL);
-    const int index = (saved + draw) % MAX_LEVEL;
-    return index < 0 ? index + MAX_LEVEL : index;
+    return (saved + draw) % MAX_LEVEL;
 }
 
 void GameManager::StartLevel(int index) {
@@ -210,8 +212,10 @@ rr::Routine GameManager::WinRoutine() {
     co_await rr::WaitUntil([this] { return isPlay; });
     if (mode == Mode::DEFAULT) {
         level += 1;
-        const int reached = Prefs().GetInt("LEVEL") + 1;
-        Prefs().SetInt("LEVEL", reached);
+        // At the ceiling the saved level stays there.
+        const SavedInt& saved = DataGame::kSavedLevel;
+        const int reached = std::min(saved.Read() + 1, saved.max);
+        saved.Write(reached);
         DataGame::CURRENT_LEVEL = reached;
     }
     mWinStage = WinStage::Done;

@@ -2,12 +2,13 @@
 // every shipped layout, and write a preview.
 
 #include "engine/render/Bitmap.h"
-#include "game/content/CatalogueLoader.h"
+#include "game/content/AssetPaths.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -36,7 +37,7 @@ class LevelsTool : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(Tool())) << Tool() << " is not built";
-        mAssets = CatalogueLoader::FindAssetsDirectory();
+        mAssets = AssetPaths::Root();
         ASSERT_FALSE(mAssets.empty());
     }
     std::string Shipped() const {
@@ -74,6 +75,43 @@ TEST_F(LevelsTool, RefusesABadFileAndADuplicateNamingThem) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(output.find("copy_003.json: cars: the same layout as"), std::string::npos) << output;
     EXPECT_NE(output.find("level_004.json: size:"), std::string::npos) << output;
+    std::filesystem::remove_all(dir);
+}
+
+// Each of these once aborted the tool or crashed it writing outside the
+// lot's cell table; now each is one FAIL line naming the file and the field.
+TEST_F(LevelsTool, NumbersThatDoNotFitFailTheFileInsteadOfTheTool) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"level_99999999999.json",
+         R"({"id": 9, "size": "4x4", "cars": [{"length": "short", "heading": 0, "lane": 1, "position": 0}]})",
+         "level_99999999999.json: id: 9 does not match the file's number 99999999999"},
+        {"level_001.json",
+         R"({"id": 1, "size": "4x4", "cars": [{"length": "short", "heading": 0, "lane": 1, "position": 2147483647}]})",
+         "level_001.json: cars[0].position: a short car"},
+        {"level_002.json", R"({"id": 2, "size": "4x4", "transform": {"yaw": 1e999}, "cars": []})",
+         "level_002.json: (json): line 1, column "},
+        {"level_003.json", R"({"id": 3, "size": "4x4", "transform": {"yaw": 1e39}, "cars": []})",
+         "level_003.json: transform.yaw: must be a number from -360 to 360"},
+    };
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ringroad_tool_numbers";
+    std::filesystem::create_directories(dir);
+    std::string files;
+    for (const Case& c : cases) {
+        std::ofstream(dir / c.name) << c.text;
+        files += " " + (dir / c.name).string();
+    }
+    const auto [status, output] = RunCommand(Tool().string() + " validate" + files);
+    EXPECT_EQ(status, 1) << output;
+    for (const Case& c : cases) {
+        EXPECT_NE(output.find("FAIL " + (dir / c.failure).string()), std::string::npos) << c.name << "\n"
+                                                                                        << output;
+    }
+    EXPECT_NE(output.find("0 of 4 valid"), std::string::npos) << output;
     std::filesystem::remove_all(dir);
 }
 

@@ -39,8 +39,10 @@ int Usage() {
     return 2;
 }
 
-// The number in "level_012.json" / "challenge_003.json", if the name has one.
-std::optional<int> NumberInName(const std::filesystem::path& file) {
+// The digits after the last '_' of "level_012.json", without leading zeros
+// ("12"), if the name ends in a number. Kept as text: a name may hold more
+// digits than any int.
+std::optional<std::string> NumberInName(const std::filesystem::path& file) {
     const std::string stem = file.stem().string();
     const auto underscore = stem.rfind('_');
     if (underscore == std::string::npos || underscore + 1 >= stem.size()) {
@@ -50,7 +52,8 @@ std::optional<int> NumberInName(const std::filesystem::path& file) {
     if (digits.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
-    return std::stoi(digits);
+    const auto first = digits.find_first_not_of('0');
+    return first == std::string::npos ? "0" : digits.substr(first);
 }
 
 int Validate(const std::vector<std::string>& files) {
@@ -59,10 +62,9 @@ int Validate(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         try {
             LevelFile level = LoadLevelFile(file);
-            if (auto number = NumberInName(file); number && *number != level.id) {
+            if (auto number = NumberInName(file); number && *number != std::to_string(level.id)) {
                 throw ContentError(file, "id",
-                                   std::to_string(level.id) + " does not match the file's number " +
-                                       std::to_string(*number));
+                                   std::to_string(level.id) + " does not match the file's number " + *number);
             }
             for (const LevelFile& other : loaded) {
                 if (SameLayout(level, other)) {

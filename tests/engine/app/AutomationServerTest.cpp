@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <tuple>
 
 namespace rr {
 namespace {
@@ -57,6 +58,45 @@ TEST_F(AutomationServerTest, SessionSkipsCommentsGoesOnAfterErrorsAndStopsAtQuit
     EXPECT_EQ(output.str(), "{\"error\":\"unknown command 'bogus' (try 'help')\",\"ok\":false}\n"
                             "{\"ok\":true,\"words\":[\"one\"]}\n"
                             "{\"ok\":true}\n");
+}
+
+// Lines a script, a pipe or a fuzzer can send: each is skipped as blank or
+// answered with one JSON line, and the next command still runs.
+TEST_F(AutomationServerTest, EveryLineIsSkippedOrAnsweredAndTheSessionGoesOn) {
+    struct Case {
+        const char* what;
+        std::string line;
+        bool answered;
+    };
+    const std::string longWord(100000, 'x');
+    const Case cases[] = {
+        {"empty", "", false},
+        {"spaces and tabs", " \t \r", false},
+        {"vertical tab", "\v", false},
+        {"form feed among spaces", " \f \t", false},
+        {"comment after a form feed", "\f# note", false},
+        {"control characters", std::string("\x01\x02\x7f", 3), true},
+        {"a NUL byte", std::string("echo a\0b", 8), true},
+        {"invalid UTF-8", "\xff\xfe \xc3", true},
+        {"invalid UTF-8 argument", "echo \xc3\x28", true},
+        {"a very long word", longWord, true},
+    };
+    const std::string after = "{\"ok\":true,\"words\":[\"after\"]}\n";
+    for (const Case& c : cases) {
+        const std::string answer = server.Execute(c.line);
+        std::istringstream input(c.line + "\necho after\n");
+        std::ostringstream output;
+        server.RunSession(input, output);
+        if (!c.answered) {
+            EXPECT_EQ(answer, "") << c.what;
+            EXPECT_EQ(output.str(), after) << c.what;
+            continue;
+        }
+        EXPECT_EQ(output.str(), answer + "\n" + after) << c.what;
+        EXPECT_EQ(answer.find('\n'), std::string::npos) << c.what;
+        EXPECT_LT(answer.size(), 200u) << c.what;
+        EXPECT_NO_THROW(std::ignore = nlohmann::json::parse(answer)) << c.what << ": " << answer;
+    }
 }
 
 TEST_F(AutomationServerTest, EndOfInputEndsTheSessionCleanly) {

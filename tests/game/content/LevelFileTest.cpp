@@ -2,6 +2,8 @@
 
 #include "game/content/ContentError.h"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -97,7 +99,43 @@ INSTANTIATE_TEST_SUITE_P(
             "pedestrians[0].legs[0].distance"},
         BadFile{"scale zero", Level(kCar, R"(, "transform": {"scale": 0})"), "transform.scale"},
         BadFile{"position malformed", Level(kCar, R"(, "transform": {"position": [0, 0]})"),
-                "transform.position"}),
+                "transform.position"},
+        // Numbers that do not fit: each once overflowed, wrapped or turned the
+        // level's transform to NaN.
+        BadFile{"car position at the int32 limit",
+                Level(R"({"length": "short", "heading": 0, "lane": 1, "position": 2147483647})"),
+                "cars[0].position"},
+        BadFile{"car position past the int32 limit",
+                Level(R"({"length": "short", "heading": 0, "lane": 1, "position": 2147483648})"),
+                "cars[0].position"},
+        BadFile{"lane that wraps to 1",
+                Level(R"({"length": "short", "heading": 0, "lane": 4294967297, "position": 0})"),
+                "cars[0].lane"},
+        BadFile{"heading that wraps to 90",
+                Level(R"({"length": "short", "heading": 4294967386, "lane": 1, "position": 0})"),
+                "cars[0].heading"},
+        BadFile{"obstacle column that wraps to 0",
+                Level(kCar, R"(, "obstacles": [{"cell": [4294967296, 0]}])"), "obstacles[0].cell[0]"},
+        BadFile{"id past its range", R"({"id": 10000, "size": "4x4", "cars": []})", "id"},
+        BadFile{"negative id", R"({"id": -1, "size": "4x4", "cars": []})", "id"},
+        BadFile{"number beyond double range", Level(kCar, R"(, "transform": {"yaw": 1e999})"), "(json)"},
+        BadFile{"yaw beyond float range", Level(kCar, R"(, "transform": {"yaw": 1e39})"), "transform.yaw"},
+        BadFile{"yaw beyond a turn", Level(kCar, R"(, "transform": {"yaw": 720})"), "transform.yaw"},
+        BadFile{"position beyond float range", Level(kCar, R"(, "transform": {"position": [3.5e38, 0, 0]})"),
+                "transform.position[0]"},
+        BadFile{"position far from the world", Level(kCar, R"(, "transform": {"position": [0, 0, 20000]})"),
+                "transform.position[2]"},
+        BadFile{"scale practically zero", Level(kCar, R"(, "transform": {"scale": 1e-30})"),
+                "transform.scale"},
+        BadFile{"scale under the minimum", Level(kCar, R"(, "transform": {"scale": 0.04})"),
+                "transform.scale"},
+        BadFile{"scale not a number", Level(kCar, R"(, "transform": {"scale": "big"})"), "transform.scale"},
+        BadFile{
+            "leg longer than any lot",
+            Level(
+                kCar,
+                R"(, "pedestrians": [{"cell": [3, 0], "legs": [{"axis": "z", "distance": 1e39}, {"axis": "z", "distance": -1e39}]}])"),
+            "pedestrians[0].legs[0].distance"}),
     [](const testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.what;
         for (char& c : name) {
@@ -105,6 +143,45 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// Levels built in memory (the generator's) go through the same rules, and
+// the check's own arithmetic holds for any value.
+TEST(LevelFile, TheConsistencyCheckRefusesOutOfRangeValuesBuiltInMemory) {
+    struct Case {
+        const char* what;
+        std::function<void(LevelFile&)> spoil;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"position at the int32 limit", [](LevelFile& l) { l.cars[0].position = 2147483647; },
+         "cars[0].position"},
+        {"lane at the int32 limit", [](LevelFile& l) { l.cars[0].lane = 2147483647; }, "cars[0].lane"},
+        {"position at the int32 minimum", [](LevelFile& l) { l.cars[0].position = -2147483647 - 1; },
+         "cars[0].position"},
+        {"NaN scale", [](LevelFile& l) { l.scale = std::nanf(""); }, "transform.scale"},
+        {"tiny scale", [](LevelFile& l) { l.scale = 1e-30f; }, "transform.scale"},
+        {"infinite yaw", [](LevelFile& l) { l.yaw = INFINITY; }, "transform.yaw"},
+        {"NaN position", [](LevelFile& l) { l.position.y = std::nanf(""); }, "transform.position[1]"},
+        {"id past its range", [](LevelFile& l) { l.id = 2147483647; }, "id"},
+        {"NaN leg", [](LevelFile& l) { l.pedestrians[0].legs[0].distance = std::nanf(""); },
+         "pedestrians[0].legs[0].distance"},
+    };
+    const LevelFile good = ParseLevelJson(
+        Level(
+            kCar,
+            R"(, "pedestrians": [{"cell": [3, 0], "legs": [{"axis": "z", "distance": 2}, {"axis": "z", "distance": -2}]}])"),
+        "memory");
+    for (const Case& c : cases) {
+        LevelFile level = good;
+        c.spoil(level);
+        try {
+            CheckLevelConsistency(level);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.Field(), c.field) << c.what << ": " << error.what();
+        }
+    }
+}
 
 TEST(LevelFile, AMissingFileNamesTheFile) {
     try {

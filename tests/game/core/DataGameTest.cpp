@@ -1,9 +1,11 @@
 #include "game/core/DataGame.h"
 
+#include "engine/base/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Scene.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -175,6 +177,62 @@ TEST_F(DataGameTest, SetCurrentLevelMirrorsTheSavedLevel) {
     data.SetCurrentLevel(12);
     EXPECT_EQ(prefs.GetInt("LEVEL"), 12);
     EXPECT_EQ(DataGame::CURRENT_LEVEL, 12);
+}
+
+// A damaged or foreign save: each value the game reads back is mended on
+// the first read, with one warning, and every read after that agrees.
+TEST_F(DataGameTest, SavedValuesOutOfRangeAreMendedWithOneWarning) {
+    struct Case {
+        const char* key;
+        int stored;
+        int reads;
+        std::function<int(const DataGame&)> get;
+    };
+    const Case cases[] = {
+        {"LEVEL", 2147483647, DataGame::kLevelCeiling,
+         [](const DataGame& d) {
+             return d.GetCurrentLevel();
+         }},
+        {"LEVEL", -5, 0,
+         [](const DataGame& d) {
+             return d.GetCurrentLevel();
+         }},
+        {"CAR", 14, 0,
+         [](const DataGame& d) {
+             return d.GetCurrentCar();
+         }},
+        {"MAN", -1, 0,
+         [](const DataGame& d) {
+             return d.GetCurrentMan();
+         }},
+        {"ENVI", 8, 0,
+         [](const DataGame& d) {
+             return d.GetCurrentEnvi();
+         }},
+        {"TRAIL", 2147483647, 0,
+         [](const DataGame& d) {
+             return d.GetCurrentTrail();
+         }},
+    };
+    for (const Case& c : cases) {
+        prefs.DeleteAll();
+        prefs.SetInt(c.key, c.stored);
+        rr::LogCapture log;
+        DataGame& data = Launch();
+        EXPECT_EQ(c.get(data), c.reads) << c.key << " " << c.stored;
+        EXPECT_EQ(c.get(data), c.reads) << c.key << " " << c.stored;
+        EXPECT_EQ(prefs.GetInt(c.key), c.reads) << c.key << " " << c.stored;
+        EXPECT_EQ(log.Lines().size(), 1u) << c.key << " " << c.stored;
+    }
+    EXPECT_EQ(DataGame::CURRENT_LEVEL, 0) << "the mirror holds the mended level";
+}
+
+TEST_F(DataGameTest, SkinsTheCatalogueHoldsAreKept) {
+    DataGame& data = Launch();
+    data.SetCurrentCar(13);
+    data.SetCurrentEnvi(7);
+    EXPECT_EQ(data.GetCurrentCar(), 13);
+    EXPECT_EQ(data.GetCurrentEnvi(), 7);
 }
 
 } // namespace

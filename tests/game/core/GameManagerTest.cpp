@@ -110,6 +110,21 @@ TEST_F(LevelFlowTest, TheLastCarOutStartsTheWinWhichRaisesTheLevelAfterThreeSeco
     EXPECT_EQ(manager->GetWinStage(), GameManager::WinStage::Done);
 }
 
+// A save holding the int limit once wrapped negative on the next win.
+TEST_F(LevelFlowTest, ASavedLevelAtTheIntLimitIsMendedAndAWinAtTheCeilingStaysThere) {
+    prefs.SetInt("LEVEL", 2147483647);
+    rr::LogCapture log;
+    Start();
+    EXPECT_EQ(Saved(), DataGame::kLevelCeiling);
+    EXPECT_EQ(manager->level, DataGame::kLevelCeiling % GameManager::MAX_LEVEL);
+    EXPECT_EQ(log.Lines().size(), 1u) << "one warning line for the mended save";
+    AllCarsOut();
+    Advance(3.1);
+    EXPECT_EQ(manager->GetWinStage(), GameManager::WinStage::Done);
+    EXPECT_EQ(Saved(), DataGame::kLevelCeiling);
+    EXPECT_EQ(DataGame::CURRENT_LEVEL, DataGame::kLevelCeiling);
+}
+
 TEST_F(LevelFlowTest, ADialogOpenDuringTheWinPauseHoldsTheWinBack) {
     Start();
     AllCarsOut();
