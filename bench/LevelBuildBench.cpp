@@ -1,8 +1,10 @@
 // Building the biggest level template (15x25, the content builder) and
 // solving every shipped layout (the levels tool's model).
 
+#include "game/content/AssetPaths.h"
 #include "game/content/CatalogueLoader.h"
 #include "game/content/LevelBuilder.h"
+#include "game/core/GameManager.h"
 #include "tools/levels/LevelSolver.h"
 
 #include <benchmark/benchmark.h>
@@ -11,10 +13,11 @@ namespace {
 
 const std::vector<LevelFile>& Shipped() {
     static const std::vector<LevelFile> all = [] {
-        const std::filesystem::path assets = CatalogueLoader::FindAssetsDirectory();
-        std::vector<LevelFile> levels = CatalogueLoader::LoadLevels(assets / "levels", "level", 71);
+        const std::filesystem::path assets = AssetPaths::Root();
+        std::vector<LevelFile> levels =
+            CatalogueLoader::LoadLevels(assets / "levels", "level", GameManager::MAX_LEVEL);
         std::vector<LevelFile> challenges =
-            CatalogueLoader::LoadLevels(assets / "challenges", "challenge", 20);
+            CatalogueLoader::LoadLevels(assets / "challenges", "challenge", CatalogueLoader::kChallengeCount);
         levels.insert(levels.end(), challenges.begin(), challenges.end());
         return levels;
     }();

@@ -20,10 +20,6 @@ std::string NumberedName(std::string_view prefix, int index) {
 
 } // namespace
 
-std::filesystem::path CatalogueLoader::FindAssetsDirectory() {
-    return AssetPaths::Root();
-}
-
 std::vector<LevelFile> CatalogueLoader::LoadLevels(const std::filesystem::path& dir, std::string_view prefix,
                                                    int count) {
     std::vector<LevelFile> levels;

@@ -13,9 +13,6 @@ class CatalogueLoader {
 public:
     static constexpr int kChallengeCount = 20;
 
-    // The assets directory, as AssetPaths::Root() finds it (empty when none).
-    static std::filesystem::path FindAssetsDirectory();
-
     // Loads prefix_000.json … prefix_(count-1).json from dir, in order.
     // Throws ContentError (file and field) on the first bad or missing file.
     static std::vector<LevelFile> LoadLevels(const std::filesystem::path& dir, std::string_view prefix,

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Template.h"
 #include "game/content/LevelFile.h"
+#include "game/core/SkinCounts.h"
 
 #include <cstdint>
 #include <string_view>
@@ -15,10 +16,10 @@ enum class SkinKind { Car = 0, Trail = 1, Man = 2, Envi = 3 };
 // with an "Event" group); their final look comes with the art.
 class SkinCatalogue {
 public:
-    static constexpr int kCarSkins = 14;
-    static constexpr int kManSkins = 9;
-    static constexpr int kEnviSkins = 8;
-    static constexpr int kTrailSkins = 14;
+    static constexpr int kCarSkins = SkinCounts::kCar;
+    static constexpr int kManSkins = SkinCounts::kMan;
+    static constexpr int kEnviSkins = SkinCounts::kEnvi;
+    static constexpr int kTrailSkins = SkinCounts::kTrail;
     static constexpr int kCarVariants = 3; // model variants per car skin and length
     static constexpr int kLotClasses = 7;  // environment sets, one per lot size
 

@@ -7,12 +7,13 @@
 #include "engine/scene/Angles.h"
 #include "engine/scene/Camera.h"
 #include "game/audio/MusicsManager.h"
+#include "game/content/AssetPaths.h"
 #include "game/content/CatalogueLoader.h"
 #include "game/core/DataGame.h"
-#include "game/scene/GameAutomation.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"
+#include "game/scene/GameAutomation.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -34,19 +35,12 @@ void BuildCamera(rr::Scene& scene) {
     camera.AddComponent<rr::Camera>();
 }
 
-// The shipped content sits in assets/ of the source tree this file belongs
-// to, unless the loader's own rules ($RINGROAD_ASSETS first) find it.
 std::filesystem::path AssetsDirectory() {
-    std::filesystem::path found = CatalogueLoader::FindAssetsDirectory();
-    if (!found.empty()) {
-        return found;
+    std::filesystem::path found = AssetPaths::Root();
+    if (found.empty()) {
+        throw std::runtime_error("no assets directory found; set RINGROAD_ASSETS to the game's assets/");
     }
-    const std::filesystem::path sourceTree =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
-    if (std::filesystem::is_directory(sourceTree / "levels")) {
-        return sourceTree;
-    }
-    throw std::runtime_error("no assets directory found; set RINGROAD_ASSETS to the game's assets/");
+    return found;
 }
 
 // The controllers live for the whole scene. The catalogue is filled before

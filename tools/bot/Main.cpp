@@ -8,6 +8,7 @@
 // both. Exit status 0 when every layout is won, 1 when any is not, 2 on a
 // usage error.
 
+#include "game/content/AssetPaths.h"
 #include "game/content/CatalogueLoader.h"
 #include "game/core/GameManager.h"
 #include "tools/bot/BotReport.h"
@@ -125,8 +126,7 @@ std::string Describe(const Options& options) {
 }
 
 int Run(const Options& options) {
-    const std::filesystem::path assets =
-        options.assets.empty() ? CatalogueLoader::FindAssetsDirectory() : options.assets;
+    const std::filesystem::path assets = options.assets.empty() ? AssetPaths::Root() : options.assets;
     if (assets.empty()) {
         std::cerr << "ringroad-bot: no assets directory (give --assets or set RINGROAD_ASSETS)\n";
         return 2;

@@ -1,5 +1,6 @@
 // The shipped levels and challenges, as the game and CI load them.
 
+#include "game/content/AssetPaths.h"
 #include "game/content/CatalogueLoader.h"
 #include "game/core/GameManager.h"
 #include "tools/levels/LevelGenerator.h"
@@ -15,7 +16,7 @@ namespace {
 class ShippedContent : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::filesystem::path assets = CatalogueLoader::FindAssetsDirectory();
+        const std::filesystem::path assets = AssetPaths::Root();
         ASSERT_FALSE(assets.empty()) << "no assets directory (set RINGROAD_ASSETS)";
         sLevels = CatalogueLoader::LoadLevels(assets / "levels", "level", GameManager::MAX_LEVEL);
         sChallenges =

@@ -4,6 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureRegistry.h"
+#include "game/content/AssetPaths.h"
 #include "game/content/CatalogueLoader.h"
 #include "game/content/ContentError.h"
 #include "game/content/LevelBuilder.h"
@@ -27,7 +28,7 @@ const T* Find(const rr::TemplateNode& node) {
 }
 
 std::filesystem::path Assets() {
-    return CatalogueLoader::FindAssetsDirectory();
+    return AssetPaths::Root();
 }
 
 TEST(SkinCatalogue, CarModelsHaveABodyAsLongAsTheirTrigger) {
