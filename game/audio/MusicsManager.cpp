@@ -3,6 +3,7 @@
 #include "engine/audio/AudioTweens.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/tween/Tweens.h"
+#include "game/common/SavedKeys.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void MusicsManager::PlayLoop(const rr::AudioClipPtr& clip, SourceAudio source, f
 
 void MusicsManager::SetSound() {
     for (const rr::Ref<rr::AudioSource>& effects : Sounds) {
-        soundOn = rr::Preferences::Shared().GetFloat("Sound", 1.0f);
+        soundOn = rr::Preferences::Shared().GetFloat(SavedKeys::SOUND, 1.0f);
         if (carMove) {
             carMove->volume = soundOn;
         }

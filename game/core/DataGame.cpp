@@ -34,17 +34,18 @@ void WriteIfZero(std::string_view key, int value) {
 void DataGame::Awake() {
     instance = this;
     CURRENT_LEVEL = kSavedLevel.Read();
-    for (const char* kind : {"CAR_", "TRAIL_", "MAN_", "ENVI_"}) {
+    for (const std::string_view kind : {SavedKeys::CAR_OWNED_PREFIX, SavedKeys::TRAIL_OWNED_PREFIX,
+                                        SavedKeys::MAN_OWNED_PREFIX, SavedKeys::ENVI_OWNED_PREFIX}) {
         Write(Key(kind, 0), 1);
     }
-    WriteIfZero("CAR_PRICE", 100);
-    WriteIfZero("MAN_PRICE", 150);
-    WriteIfZero("ENVI_PRICE", 500);
-    WriteIfZero("TRAIL_PRICE", 400);
+    WriteIfZero(SavedKeys::CAR_PRICE, 100);
+    WriteIfZero(SavedKeys::MAN_PRICE, 150);
+    WriteIfZero(SavedKeys::ENVI_PRICE, 500);
+    WriteIfZero(SavedKeys::TRAIL_PRICE, 400);
     // No hearts and no recovery running: a first start, or a player who would
     // otherwise never get hearts back.
-    if (Read("HEART") == 0 && Prefs().GetFloat("HeartTimeLeft") == 0.0f) {
-        Write("HEART", 5);
+    if (Read(SavedKeys::HEART) == 0 && Prefs().GetFloat(SavedKeys::HEART_TIME_LEFT) == 0.0f) {
+        Write(SavedKeys::HEART, 5);
     }
     Write(EVENT_DECORATION, static_cast<int>(EventDeco::Default));
 }
@@ -65,66 +66,66 @@ void DataGame::SetCurrentLevel(int level) {
 }
 
 int DataGame::GetCurrentCoin() const {
-    return Read("COIN");
+    return Read(SavedKeys::COIN);
 }
 
 void DataGame::SetCurrentCoin(int coins) {
     if (coins < 0) {
         return;
     }
-    const int old = Read("COIN");
+    const int old = Read(SavedKeys::COIN);
     if (coins > old) {
-        Write("TOTAL_EARNED", Read("TOTAL_EARNED") + (coins - old));
-        TOTAL_EARNED = Read("TOTAL_EARNED");
+        Write(SavedKeys::TOTAL_EARNED, Read(SavedKeys::TOTAL_EARNED) + (coins - old));
+        TOTAL_EARNED = Read(SavedKeys::TOTAL_EARNED);
     } else if (coins < old) {
-        Write("TOTAL_SPENT", Read("TOTAL_SPENT") + (old - coins));
-        TOTAL_SPENT = Read("TOTAL_SPENT");
+        Write(SavedKeys::TOTAL_SPENT, Read(SavedKeys::TOTAL_SPENT) + (old - coins));
+        TOTAL_SPENT = Read(SavedKeys::TOTAL_SPENT);
     }
-    Write("COIN", coins);
+    Write(SavedKeys::COIN, coins);
 }
 
 int DataGame::GetCurrentTicket() const {
-    return Read("TICKET");
+    return Read(SavedKeys::TICKET);
 }
 
 void DataGame::SetCurrentTicket(int ticket) {
     if (ticket < 0) {
         return;
     }
-    Write("TICKET", ticket);
+    Write(SavedKeys::TICKET, ticket);
 }
 
 void DataGame::SetAdsShop() {
-    Write("ADS_SHOP", Read("ADS_SHOP") + 1);
+    Write(SavedKeys::ADS_SHOP, Read(SavedKeys::ADS_SHOP) + 1);
 }
 
 int DataGame::GetAdsShop() const {
-    return Read("ADS_SHOP");
+    return Read(SavedKeys::ADS_SHOP);
 }
 
 void DataGame::SetDataCarBuy(int id) {
-    Write(Key("CAR_", id), 1);
+    Write(Key(SavedKeys::CAR_OWNED_PREFIX, id), 1);
 }
 bool DataGame::GetDataCarHave(int id) const {
-    return Read(Key("CAR_", id)) == 1;
+    return Read(Key(SavedKeys::CAR_OWNED_PREFIX, id)) == 1;
 }
 void DataGame::SetDataTrailBuy(int id) {
-    Write(Key("TRAIL_", id), 1);
+    Write(Key(SavedKeys::TRAIL_OWNED_PREFIX, id), 1);
 }
 bool DataGame::GetDataTrailHave(int id) const {
-    return Read(Key("TRAIL_", id)) == 1;
+    return Read(Key(SavedKeys::TRAIL_OWNED_PREFIX, id)) == 1;
 }
 void DataGame::SetDataManBuy(int id) {
-    Write(Key("MAN_", id), 1);
+    Write(Key(SavedKeys::MAN_OWNED_PREFIX, id), 1);
 }
 bool DataGame::GetDataManHave(int id) const {
-    return Read(Key("MAN_", id)) == 1;
+    return Read(Key(SavedKeys::MAN_OWNED_PREFIX, id)) == 1;
 }
 void DataGame::SetDataEnviBuy(int id) {
-    Write(Key("ENVI_", id), 1);
+    Write(Key(SavedKeys::ENVI_OWNED_PREFIX, id), 1);
 }
 bool DataGame::GetDataEnviHave(int id) const {
-    return Read(Key("ENVI_", id)) == 1;
+    return Read(Key(SavedKeys::ENVI_OWNED_PREFIX, id)) == 1;
 }
 
 void DataGame::SetCurrentCar(int id) {
@@ -153,63 +154,63 @@ int DataGame::GetCurrentEnvi() const {
 }
 
 void DataGame::SetCurrentCarPrice(int id) {
-    Write("CAR_PRICE", id);
+    Write(SavedKeys::CAR_PRICE, id);
 }
 int DataGame::GetCurrentCarPrice() const {
-    return Read("CAR_PRICE");
+    return Read(SavedKeys::CAR_PRICE);
 }
 void DataGame::SetCurrentManPrice(int id) {
-    Write("MAN_PRICE", id);
+    Write(SavedKeys::MAN_PRICE, id);
 }
 int DataGame::GetCurrentManPrice() const {
-    return Read("MAN_PRICE");
+    return Read(SavedKeys::MAN_PRICE);
 }
 void DataGame::SetCurrentEnviPrice(int id) {
-    Write("ENVI_PRICE", id);
+    Write(SavedKeys::ENVI_PRICE, id);
 }
 int DataGame::GetCurrentEnviPrice() const {
-    return Read("ENVI_PRICE");
+    return Read(SavedKeys::ENVI_PRICE);
 }
 void DataGame::SetCurrentTrailPrice(int id) {
-    Write("TRAIL_PRICE", id);
+    Write(SavedKeys::TRAIL_PRICE, id);
 }
 int DataGame::GetCurrentTrailPrice() const {
-    return Read("TRAIL_PRICE");
+    return Read(SavedKeys::TRAIL_PRICE);
 }
 
 void DataGame::SetCurrentHeart(int heart) {
-    Write("HEART", heart);
+    Write(SavedKeys::HEART, heart);
 }
 int DataGame::GetCurrentHeart() const {
-    return Read("HEART");
+    return Read(SavedKeys::HEART);
 }
 
 void DataGame::SetCurrentDay(int day) {
-    Write("DAY", day);
+    Write(SavedKeys::DAY, day);
 }
 int DataGame::GetCurrentDay() const {
-    return Read("DAY", 1);
+    return Read(SavedKeys::DAY, 1);
 }
 
 void DataGame::SetTotalday() {
-    Write("TOTAL_DAY", Read("TOTAL_DAY", -1) + 1);
-    TOTAL_DAY = Read("TOTAL_DAY", -1);
+    Write(SavedKeys::TOTAL_DAY, Read(SavedKeys::TOTAL_DAY, -1) + 1);
+    TOTAL_DAY = Read(SavedKeys::TOTAL_DAY, -1);
 }
 int DataGame::GetTotalday() const {
-    return Read("TOTAL_DAY", -1);
+    return Read(SavedKeys::TOTAL_DAY, -1);
 }
 
 void DataGame::SetChallengeBuy(int challenge) {
-    Write(Key("CHALLENGE_", challenge), 1);
+    Write(Key(SavedKeys::CHALLENGE_BOUGHT_PREFIX, challenge), 1);
 }
 int DataGame::GetChallengeBuy(int challenge) const {
-    return Read(Key("CHALLENGE_", challenge));
+    return Read(Key(SavedKeys::CHALLENGE_BOUGHT_PREFIX, challenge));
 }
 void DataGame::SetChallengeReward(int id, int reward) {
-    Write(Key("CHALLENGE_PRIZE", id), reward);
+    Write(Key(SavedKeys::CHALLENGE_PRIZE_PREFIX, id), reward);
 }
 int DataGame::GetChallengeReward(int id) const {
-    return Read(Key("CHALLENGE_PRIZE", id));
+    return Read(Key(SavedKeys::CHALLENGE_PRIZE_PREFIX, id));
 }
 
 void DataGame::SetEventDeco(EventDeco eventDeco) {
@@ -220,8 +221,8 @@ int DataGame::GetEventDeco() const {
 }
 
 void DataGame::SetTutorMinigame(int minigame) {
-    Write("TUTOR_MINIGAME", minigame);
+    Write(SavedKeys::TUTOR_MINIGAME, minigame);
 }
 int DataGame::GetTutorMinigame() const {
-    return Read("TUTOR_MINIGAME");
+    return Read(SavedKeys::TUTOR_MINIGAME);
 }

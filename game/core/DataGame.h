@@ -14,6 +14,7 @@
 //   "CHALLENGE_"+n, "CHALLENGE_PRIZE"+n, "EVENT_DECORATION" 0, "TUTOR_MINIGAME" 0.
 
 #include "engine/scene/Component.h"
+#include "game/common/SavedKeys.h"
 #include "game/core/SavedInt.h"
 #include "game/core/SkinCounts.h"
 
@@ -46,12 +47,14 @@ public:
     // Saved values read back within the range the game can use (SavedInt
     // mends anything else with one warning). Skin ids the catalogue does not
     // hold read as skin 0, which every player owns.
-    inline static constexpr SavedInt kSavedLevel{"LEVEL", 0, 0, kLevelCeiling};
-    inline static constexpr SavedInt kSavedCar{"CAR", 0, 0, SkinCounts::kCar - 1, SavedInt::Mend::ToDefault};
-    inline static constexpr SavedInt kSavedMan{"MAN", 0, 0, SkinCounts::kMan - 1, SavedInt::Mend::ToDefault};
-    inline static constexpr SavedInt kSavedEnvi{"ENVI", 0, 0, SkinCounts::kEnvi - 1,
+    inline static constexpr SavedInt kSavedLevel{SavedKeys::LEVEL, 0, 0, kLevelCeiling};
+    inline static constexpr SavedInt kSavedCar{SavedKeys::CAR, 0, 0, SkinCounts::kCar - 1,
+                                               SavedInt::Mend::ToDefault};
+    inline static constexpr SavedInt kSavedMan{SavedKeys::MAN, 0, 0, SkinCounts::kMan - 1,
+                                               SavedInt::Mend::ToDefault};
+    inline static constexpr SavedInt kSavedEnvi{SavedKeys::ENVI, 0, 0, SkinCounts::kEnvi - 1,
                                                 SavedInt::Mend::ToDefault};
-    inline static constexpr SavedInt kSavedTrail{"TRAIL", 0, 0, SkinCounts::kTrail - 1,
+    inline static constexpr SavedInt kSavedTrail{SavedKeys::TRAIL, 0, 0, SkinCounts::kTrail - 1,
                                                  SavedInt::Mend::ToDefault};
 
     // Creation: the first skin of every kind owned, first prices, a full set

@@ -8,6 +8,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "game/audio/MusicsManager.h"
+#include "game/common/SavedKeys.h"
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"
 
@@ -22,9 +23,9 @@ rr::Preferences& Prefs() {
 }
 
 // Equips a skin of one kind: owned first, then in use.
-void Equip(std::string_view kind, int id) {
-    Prefs().SetInt(std::string(kind) + "_" + std::to_string(id), 1);
-    Prefs().SetInt(kind, id);
+void Equip(std::string_view inUseKey, std::string_view ownedPrefix, int id) {
+    Prefs().SetInt(std::string(ownedPrefix) + std::to_string(id), 1);
+    Prefs().SetInt(inUseKey, id);
 }
 
 // Marks a replaced object so that path lookups ("Level/Cars/2") never find it
@@ -164,7 +165,7 @@ void GameManager::InitEnvi() {
 
     rr::Template decorations;
     if (ObjectPooling::instance != nullptr) {
-        decorations = ObjectPooling::instance->GetEnvi(mapObject->Name(), Prefs().GetInt("ENVI"));
+        decorations = ObjectPooling::instance->GetEnvi(mapObject->Name(), Prefs().GetInt(SavedKeys::ENVI));
     }
     if (!decorations.IsValid()) {
         rr::Log::Warning("GameManager: no decorations for the lot '" + mapObject->Name() + "'");
@@ -286,17 +287,17 @@ void GameManager::SetCamera() {
 }
 
 void GameManager::SetCurrentCar(int id) {
-    Equip("CAR", id);
+    Equip(SavedKeys::CAR, SavedKeys::CAR_OWNED_PREFIX, id);
 }
 
 void GameManager::SetCurrentMan(int id) {
-    Equip("MAN", id);
+    Equip(SavedKeys::MAN, SavedKeys::MAN_OWNED_PREFIX, id);
 }
 
 void GameManager::SetCurrentTrail(int id) {
-    Equip("TRAIL", id);
+    Equip(SavedKeys::TRAIL, SavedKeys::TRAIL_OWNED_PREFIX, id);
 }
 
 void GameManager::SetCurrentEnvi(int id) {
-    Equip("ENVI", id);
+    Equip(SavedKeys::ENVI, SavedKeys::ENVI_OWNED_PREFIX, id);
 }

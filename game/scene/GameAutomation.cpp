@@ -4,6 +4,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
+#include "game/common/SavedKeys.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelControl.h"
 #include "game/core/LevelWalker.h"
@@ -89,7 +90,7 @@ rr::AutomationReply Answer(rr::FrameLoop& loop, bool built, int challenge) {
 
 nlohmann::json GameAutomation::State(int challenge) {
     nlohmann::json state = nlohmann::json::object();
-    state["savedLevel"] = rr::Preferences::Shared().GetInt("LEVEL");
+    state["savedLevel"] = rr::Preferences::Shared().GetInt(SavedKeys::LEVEL);
     GameManager* manager = GameManager::instance;
     if (manager == nullptr) {
         state["level"] = nullptr;

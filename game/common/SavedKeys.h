@@ -1,0 +1,56 @@
+#pragma once
+
+// The names of the saved values, in one place: every room that reads or
+// writes the preferences store names its keys from here, so a key is spelled
+// once and a reader finds every saved value of the game on one page. The
+// names are part of the saved-game format: never rename one.
+//
+// Composed keys are a prefix followed directly by an id in decimal
+// ("CAR_" + 12 is "CAR_12", "CHALLENGE_PRIZE" + 3 is "CHALLENGE_PRIZE3").
+
+#include <string_view>
+
+namespace SavedKeys {
+
+// Progress and balances.
+inline constexpr std::string_view LEVEL = "LEVEL";
+inline constexpr std::string_view COIN = "COIN";
+inline constexpr std::string_view TOTAL_EARNED = "TOTAL_EARNED";
+inline constexpr std::string_view TOTAL_SPENT = "TOTAL_SPENT";
+inline constexpr std::string_view TICKET = "TICKET";
+inline constexpr std::string_view ADS_SHOP = "ADS_SHOP";
+inline constexpr std::string_view DAY = "DAY";
+inline constexpr std::string_view TOTAL_DAY = "TOTAL_DAY";
+
+// Hearts and their recovery timer (float).
+inline constexpr std::string_view HEART = "HEART";
+inline constexpr std::string_view HEART_TIME_LEFT = "HeartTimeLeft";
+
+// Skins in use, by kind; owned skins are the prefix + id, holding 1.
+inline constexpr std::string_view CAR = "CAR";
+inline constexpr std::string_view MAN = "MAN";
+inline constexpr std::string_view ENVI = "ENVI";
+inline constexpr std::string_view TRAIL = "TRAIL";
+inline constexpr std::string_view CAR_OWNED_PREFIX = "CAR_";
+inline constexpr std::string_view MAN_OWNED_PREFIX = "MAN_";
+inline constexpr std::string_view ENVI_OWNED_PREFIX = "ENVI_";
+inline constexpr std::string_view TRAIL_OWNED_PREFIX = "TRAIL_";
+
+// Coin price of the next skin bought with coins, by kind.
+inline constexpr std::string_view CAR_PRICE = "CAR_PRICE";
+inline constexpr std::string_view MAN_PRICE = "MAN_PRICE";
+inline constexpr std::string_view ENVI_PRICE = "ENVI_PRICE";
+inline constexpr std::string_view TRAIL_PRICE = "TRAIL_PRICE";
+
+// Challenges: bought (prefix + n, holding 1) and the first-win prize paid.
+inline constexpr std::string_view CHALLENGE_BOUGHT_PREFIX = "CHALLENGE_";
+inline constexpr std::string_view CHALLENGE_PRIZE_PREFIX = "CHALLENGE_PRIZE";
+
+// One-time flags and the seasonal decoration.
+inline constexpr std::string_view EVENT_DECORATION = "EVENT_DECORATION";
+inline constexpr std::string_view TUTOR_MINIGAME = "TUTOR_MINIGAME";
+
+// The effect volume, 0 to 1 (float; absent reads as 1).
+inline constexpr std::string_view SOUND = "Sound";
+
+} // namespace SavedKeys
