@@ -32,7 +32,6 @@ void WriteIfZero(std::string_view key, int value) {
 } // namespace
 
 void DataGame::Awake() {
-    instance = this;
     CURRENT_LEVEL = Read("LEVEL");
     for (const char* kind : {"CAR_", "TRAIL_", "MAN_", "ENVI_"}) {
         Write(Key(kind, 0), 1);
@@ -47,12 +46,6 @@ void DataGame::Awake() {
         Write("HEART", 5);
     }
     Write(EVENT_DECORATION, static_cast<int>(EventDeco::Default));
-}
-
-void DataGame::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-    }
 }
 
 int DataGame::GetCurrentLevel() const {

@@ -36,7 +36,6 @@ void Retire(rr::GameObject& object) {
 } // namespace
 
 void GameManager::Start() {
-    instance = this;
     if (rr::Camera* camera = rr::Camera::Main()) {
         cameraPos = camera->GetTransform().Position();
     }
@@ -44,12 +43,6 @@ void GameManager::Start() {
     // The game starts its first level on its first frame; once a loading
     // screen exists, it starts the level when its bar has run.
     InitLevel();
-}
-
-void GameManager::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-    }
 }
 
 void GameManager::InitLevel() {

@@ -74,16 +74,6 @@ rr::Template Envi::GetEnvi(int set) const {
     return TemplateOf(envis, set, "environment skin");
 }
 
-void ObjectPooling::Awake() {
-    instance = this;
-}
-
-void ObjectPooling::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 int ObjectPooling::LotSizeClass(std::string_view size) {
     for (std::size_t i = 0; i < std::size(kLotSizes); ++i) {
         if (kLotSizes[i] == size) {
