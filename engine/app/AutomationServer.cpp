@@ -1,5 +1,7 @@
 #include "engine/app/AutomationServer.h"
 
+#include "engine/scene/Scene.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -117,11 +119,18 @@ std::string AutomationServer::Execute(std::string_view line) {
     if (arguments.size() < command.minArguments || arguments.size() > command.maxArguments) {
         return AutomationReply::Error("usage: " + command.usage).ToLine();
     }
+    std::string answer;
     try {
-        return command.handler(arguments).ToLine();
+        answer = command.handler(arguments).ToLine();
     } catch (const std::exception& failure) {
-        return AutomationReply::Error(words.front() + " failed: " + failure.what()).ToLine();
+        answer = AutomationReply::Error(words.front() + " failed: " + failure.what()).ToLine();
     }
+    // Commands run between frames: what one destroyed goes now, never half
+    // dead for the next command or the next physics step.
+    if (Scene* scene = Scene::Current()) {
+        scene->FlushDestroyed();
+    }
+    return answer;
 }
 
 void AutomationServer::RunSession(std::istream& input, std::ostream& output) {

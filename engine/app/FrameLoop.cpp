@@ -19,8 +19,9 @@ FrameLoop::FrameLoop() {
 }
 
 FrameLoop::~FrameLoop() {
-    // Routines go before the objects they point at.
-    mScene.FlushDestroyed();
+    // The scene is torn down while every system its components use is still
+    // the current one; the tweens of its objects then have nothing to drive.
+    mScene.Clear();
     mTweens.KillAll();
     Scene::SetCurrent(nullptr);
     TweenManager::SetCurrent(nullptr);

@@ -21,6 +21,10 @@ enum ComponentCallback : std::uint8_t {
     kCallbackPointer = 1 << 2,
 };
 
+// The moment a scene singleton takes its class's `instance` slot: when it is
+// awoken, or on its first frame (just before Start).
+enum class ClaimOn : std::uint8_t { Awake, FirstFrame };
+
 // Base of everything attached to a GameObject. Derive through ComponentOf<T>
 // (below), which supplies Clone() and the callback flags.
 //
@@ -31,7 +35,8 @@ enum ComponentCallback : std::uint8_t {
 //   Start      once, before its first FixedUpdate or Update;
 //   Update / FixedUpdate  every frame / physics step while enabled and active;
 //   OnDisable  each time it stops being enabled and active;
-//   OnDestroy  once, at the end of the frame that destroyed it (if it was awoken).
+//   OnDestroy  once, at the end of the frame that destroyed it or when its
+//              scene is torn down (if it was awoken).
 // Trigger and pointer callbacks come from the physics world and the pointer router.
 class Component : public Object {
 public:
@@ -79,6 +84,11 @@ protected:
     // the component is about to be destroyed (after OnDestroy).
     virtual void OnObjectDeactivated() {}
     virtual void OnBeforeDestroy() {}
+    // Scene-singleton hooks, overridden by SceneSingleton only: take the
+    // class's slot at its claim moment (called just before Awake and just
+    // before Start), and give up every slot still pointing here (after OnDestroy).
+    virtual void ClaimInstance(ClaimOn /*moment*/) {}
+    virtual void ReleaseInstance() {}
 
     void SetCallbacks(std::uint8_t callbacks) { mCallbacks = callbacks; }
 
@@ -95,6 +105,23 @@ private:
     std::uint8_t mCallbacks = 0;
 };
 
+// False for a component class with a static `instance` slot that no
+// SceneSingleton fills (see SceneSingleton.h): a slot set by hand outlives
+// its scene, so ComponentOf refuses to compile such a class.
+template <class T>
+constexpr bool kSlotFilledByScene = [] {
+    if constexpr (requires { T::instance; }) {
+        using Slot = std::remove_pointer_t<std::remove_cvref_t<decltype(T::instance)>>;
+        if constexpr (requires { typename Slot::SceneSingletonOf; }) {
+            return std::is_same_v<typename Slot::SceneSingletonOf, Slot>;
+        } else {
+            return false;
+        }
+    } else {
+        return true;
+    }
+}();
+
 // CRTP helper: `class CarControler : public ComponentOf<CarControler> {...}`,
 // or `ComponentOf<Derived, SomeComponentBase>` to extend another component.
 // Clone() copy-constructs the derived class, so set-up fields must be values or
@@ -102,7 +129,12 @@ private:
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
-    ComponentOf() { this->SetCallbacks(CallbacksOf()); }
+    ComponentOf() {
+        static_assert(kSlotFilledByScene<Derived>,
+                      "a component with a static `instance` derives from rr::SceneSingleton, which sets "
+                      "and clears it");
+        this->SetCallbacks(CallbacksOf());
+    }
     ComponentOf(const ComponentOf& other) : Base(other) { this->SetCallbacks(CallbacksOf()); }
 
     std::unique_ptr<Component> Clone() const override {

@@ -64,6 +64,15 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     return attached;
 }
 
+bool GameObject::IsDestroyRequested() const {
+    for (const GameObject* object = this; object != nullptr; object = object->mParent) {
+        if (object->mDestroyRequested) {
+            return true;
+        }
+    }
+    return false;
+}
+
 GameObject* GameObject::Parent() const {
     return mParent == nullptr || mParent == &mScene->Root() ? nullptr : mParent;
 }

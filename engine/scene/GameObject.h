@@ -41,7 +41,8 @@ public:
     Scene& GetScene() const { return *mScene; }
     // Path from the root, "Level/Cars/2".
     std::string Path() const;
-    bool IsDestroyRequested() const { return mDestroyRequested; }
+    // Destroy was called on it or an ancestor: it goes at the end of the frame.
+    bool IsDestroyRequested() const;
 
     // Attaches a new component; on an object active in the hierarchy its Awake
     // and OnEnable run before this returns.

@@ -12,12 +12,21 @@ Scene::Scene() : mRoot(std::make_unique<GameObject>(*this, "")) {
 }
 
 Scene::~Scene() {
-    // Tearing down is not a frame: no callbacks, just free, children first.
-    mUpdateList.clear();
-    mFixedUpdateList.clear();
+    Clear();
     mRoot.reset();
     if (sCurrent == this) {
         sCurrent = nullptr;
+    }
+}
+
+void Scene::Clear() {
+    assert(!mFlushing && "Scene::Clear called from a destruction callback; Destroy the objects instead");
+    // Objects made by teardown callbacks go too, in a further pass.
+    while (!mRoot->mChildren.empty()) {
+        for (std::size_t i = mRoot->mChildren.size(); i-- > 0;) {
+            Destroy(*mRoot->mChildren[i]);
+        }
+        FlushDestroyed();
     }
 }
 
@@ -130,6 +139,7 @@ void Scene::Deactivate(GameObject& object) {
 void Scene::EnableComponent(Component& component) {
     if (!component.mAwake) {
         component.mAwake = true;
+        component.ClaimInstance(ClaimOn::Awake);
         component.Awake();
     }
     if (component.mEnabled && !component.mEnabledCalled && component.IsActiveAndEnabled()) {
@@ -156,6 +166,7 @@ void Scene::RunPendingStarts() {
             continue;
         }
         component->mStarted = true;
+        component->ClaimInstance(ClaimOn::FirstFrame);
         component->Start();
     }
     mPendingStart.clear();
@@ -189,6 +200,7 @@ void Scene::RunDestroyCallbacks(Component& component) {
     if (component.mAwake) {
         component.OnDestroy();
     }
+    component.ReleaseInstance();
     component.OnBeforeDestroy();
 }
 

@@ -19,11 +19,15 @@ namespace rr {
 // component and anything added during a walk is first visited next frame.
 // Destroy only marks; FlushDestroyed (end of frame) runs OnDisable, OnDestroy
 // and frees, children before parents, repeating while callbacks destroy more.
+// Tearing the scene down (Clear, the destructor) is the same destruction of
+// every object, so components release what they hold and singletons their
+// slots. Lookups by name never return an object marked for destruction.
 class Scene {
 public:
     Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
+    // Clears the scene (see Clear).
     ~Scene();
 
     // The scene that free helpers and game code address; set by the frame loop
@@ -45,9 +49,14 @@ public:
     // Marks for destruction at the end of the frame; repeated calls are harmless.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
+    // Destroys every object now, last root first, children before parents,
+    // with OnDisable and OnDestroy as at the end of a frame. Not from inside
+    // a destruction callback.
+    void Clear();
 
     // Finds by path from the roots ("Canvas/dialogWin/btnAddCoin"), inactive
-    // objects included; nullptr if none.
+    // objects included and objects marked for destruction left out; nullptr
+    // if none.
     GameObject* Find(std::string_view path) const;
     std::vector<GameObject*> RootObjects() const;
     GameObject& Root() { return *mRoot; }

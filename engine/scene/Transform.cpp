@@ -138,11 +138,14 @@ Transform& Transform::GetChild(std::size_t index) const {
 }
 
 Transform* Transform::Find(std::string_view path) const {
+    if (mOwner->IsDestroyRequested()) {
+        return nullptr;
+    }
     const GameObject* object = mOwner;
     for (std::string_view segment : PathSplit(path)) {
         const GameObject* next = nullptr;
         for (const auto& child : object->mChildren) {
-            if (child->Name() == segment) {
+            if (!child->mDestroyRequested && child->Name() == segment) {
                 next = child.get();
                 break;
             }

@@ -76,6 +76,8 @@ public:
     std::size_t ChildCount() const;
     Transform& GetChild(std::size_t index) const;
     // A direct child by name, or a descendant by path "A/B/C"; nullptr if none.
+    // An object marked for destruction (or below one) is never found, so a
+    // replacement made in the same frame is found instead of the one it replaces.
     Transform* Find(std::string_view path) const;
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);

@@ -15,20 +15,11 @@ constexpr float kWinScale = 0.5f;
 } // namespace
 
 void MusicsManager::Awake() {
-    instance = this;
     carCount = 0;
 }
 
 void MusicsManager::Start() {
     SetSound();
-}
-
-// The destructor, not OnDestroy: tearing a scene down frees its objects
-// without callbacks, and the instance must not outlive the controller.
-MusicsManager::~MusicsManager() {
-    if (instance == this) {
-        instance = nullptr;
-    }
 }
 
 void MusicsManager::InitSound() {

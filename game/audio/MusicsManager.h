@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneSingleton.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +25,7 @@ enum class SourceAudio : std::int32_t { Music = 0, Sound = 1, Effect = 2, Coin =
 // over two seconds and stops. Every pitch change first cancels the one running.
 // The saved volume is first applied on the first frame (Start), and after that
 // whenever the volume control calls SetSound. Main thread only.
-class MusicsManager : public rr::ComponentOf<MusicsManager> {
+class MusicsManager : public rr::SceneSingleton<MusicsManager> {
 public:
     // The live controller, set on creation; nullptr when there is none.
     inline static MusicsManager* instance = nullptr;
@@ -52,7 +52,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    ~MusicsManager() override;
 
     // Level start, challenge start, lose screen: no car on the road, engine cut at once.
     void InitSound();

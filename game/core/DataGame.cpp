@@ -32,7 +32,6 @@ void WriteIfZero(std::string_view key, int value) {
 } // namespace
 
 void DataGame::Awake() {
-    instance = this;
     CURRENT_LEVEL = kSavedLevel.Read();
     for (const std::string_view kind : {SavedKeys::CAR_OWNED_PREFIX, SavedKeys::TRAIL_OWNED_PREFIX,
                                         SavedKeys::MAN_OWNED_PREFIX, SavedKeys::ENVI_OWNED_PREFIX}) {
@@ -48,12 +47,6 @@ void DataGame::Awake() {
         Write(SavedKeys::HEART, 5);
     }
     Write(EVENT_DECORATION, static_cast<int>(EventDeco::Default));
-}
-
-void DataGame::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-    }
 }
 
 int DataGame::GetCurrentLevel() const {

@@ -13,7 +13,7 @@
 //   "ENVI_PRICE" 500, "TRAIL_PRICE" 400 (written on creation when absent),
 //   "CHALLENGE_"+n, "CHALLENGE_PRIZE"+n, "EVENT_DECORATION" 0, "TUTOR_MINIGAME" 0.
 
-#include "engine/scene/Component.h"
+#include "engine/scene/SceneSingleton.h"
 #include "game/common/SavedKeys.h"
 #include "game/core/SavedInt.h"
 #include "game/core/SkinCounts.h"
@@ -26,7 +26,7 @@ enum class EventDeco { Default = 0, Halloween = 1 };
 
 // One per game scene, alive for the whole run. Needs rr::Preferences installed
 // before its object is activated.
-class DataGame : public rr::ComponentOf<DataGame> {
+class DataGame : public rr::SceneSingleton<DataGame> {
 public:
     // The one instance; set on creation, cleared when it is destroyed.
     inline static DataGame* instance = nullptr;
@@ -61,7 +61,6 @@ public:
     // of hearts for a player with none and no recovery running, no seasonal
     // decoration.
     void Awake() override;
-    void OnDestroy() override;
 
     // "LEVEL" within 0 to kLevelCeiling.
     int GetCurrentLevel() const;

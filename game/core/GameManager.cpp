@@ -28,17 +28,9 @@ void Equip(std::string_view inUseKey, std::string_view ownedPrefix, int id) {
     Prefs().SetInt(inUseKey, id);
 }
 
-// Marks a replaced object so that path lookups ("Level/Cars/2") never find it
-// during the rest of the frame, before its deferred destruction frees it.
-void Retire(rr::GameObject& object) {
-    object.SetName(object.Name() + " (destroyed)");
-    object.GetScene().Destroy(object);
-}
-
 } // namespace
 
 void GameManager::Start() {
-    instance = this;
     if (rr::Camera* camera = rr::Camera::Main()) {
         cameraPos = camera->GetTransform().Position();
     }
@@ -46,12 +38,6 @@ void GameManager::Start() {
     // The game starts its first level on its first frame; once a loading
     // screen exists, it starts the level when its bar has run.
     InitLevel();
-}
-
-void GameManager::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-    }
 }
 
 void GameManager::InitLevel() {
@@ -104,7 +90,7 @@ bool GameManager::BuildLevel(const rr::Template& source) {
     }
     mWinStage = WinStage::None;
     if (rr::GameObject* previous = curLevel.Get()) {
-        Retire(*previous);
+        previous->GetScene().Destroy(*previous);
     }
     curLevel.Reset();
     cars.Reset();
@@ -158,7 +144,7 @@ void GameManager::InitEnvi() {
     glm::vec3 position = mapTransform.Position();
     if (rr::GameObject* old = envi.Get()) {
         position = old->GetTransform().Position();
-        Retire(*old);
+        old->GetScene().Destroy(*old);
     }
     envi.Reset();
     eventDeco.Reset();

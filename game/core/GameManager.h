@@ -7,14 +7,15 @@
 // lost) are the two flags the rest of the game consults.
 //
 // Design note. `instance` is the controller of the level in play; the
-// challenge controller specialises this class (ComponentOf<ChallengeManager,
+// challenge controller specialises this class (SceneSingleton<ChallengeManager,
 // GameManager>) and takes that role for challenges. The level object is a
 // root object named "Level", so its cars sit at "Level/Cars/<name>"; the
-// level it replaces is renamed before its deferred destruction so that path
-// lookups never see two. The level timer and the win sequence are routines on
+// level it replaces is no longer found by path once it is destroyed, even
+// before the end of the frame frees it. The level timer and the win sequence are routines on
 // this component.
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/scene/Template.h"
 #include "engine/timing/Behaviour.h"
 #include "game/core/DataGame.h"
@@ -22,7 +23,7 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
-class GameManager : public rr::BehaviourOf<GameManager> {
+class GameManager : public rr::SceneSingleton<GameManager, rr::Behaviour, rr::ClaimOn::FirstFrame> {
 public:
     enum class Mode { DEFAULT = 0, CHALLENGE = 1 };
     // Where the win sequence stands for the level in play; for automation
@@ -61,7 +62,6 @@ public:
     // First frame: becomes instance, captures cameraPos, normal mode, and
     // starts the first level.
     void Start() override;
-    void OnDestroy() override;
 
     // Builds and starts the level chosen from the saved "LEVEL" (in challenge
     // mode only the camera is reset: the challenge controller builds those).

@@ -6,14 +6,7 @@
 #include <string>
 
 void GridGenerate::Awake() {
-    instance = this;
     GanerateGrid();
-}
-
-void GridGenerate::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-    }
 }
 
 void GridGenerate::GanerateGrid() {

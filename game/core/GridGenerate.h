@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/scene/Template.h"
 
 // Lays out a rectangular floor of x by z square tiles, one unit apart and
 // centred on the world origin, when its object is created.
-class GridGenerate : public rr::ComponentOf<GridGenerate> {
+class GridGenerate : public rr::SceneSingleton<GridGenerate> {
 public:
     // The most recently created generator.
     inline static GridGenerate* instance = nullptr;
@@ -15,6 +15,5 @@ public:
     rr::Template groundUnit;
 
     void Awake() override;
-    void OnDestroy() override;
     void GanerateGrid();
 };

@@ -3,16 +3,6 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/LevelWalker.h"
 
-void LevelControl::Awake() {
-    instance = this;
-}
-
-void LevelControl::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void LevelControl::SetUpLevel() {
     SetLength();
     StopAllCoroutines();

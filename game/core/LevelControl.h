@@ -5,13 +5,14 @@
 // all when the level is lost. The level flow hands it every new level.
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/timing/Behaviour.h"
 
 #include <vector>
 
 class LevelWalker;
 
-class LevelControl : public rr::BehaviourOf<LevelControl> {
+class LevelControl : public rr::SceneSingleton<LevelControl, rr::Behaviour> {
 public:
     // Set on creation, cleared when it is destroyed.
     inline static LevelControl* instance = nullptr;
@@ -20,9 +21,6 @@ public:
     // The pedestrians of the level, in child order of its "Human" node.
     std::vector<rr::Ref<LevelWalker>> man;
     rr::Ref<rr::GameObject> curLevel;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     // After curLevel (and level) are set: collects the pedestrians and starts
     // each one's walk loop as a routine on that pedestrian.

@@ -75,16 +75,6 @@ rr::Template Envi::GetEnvi(int set) const {
     return TemplateOf(envis, set, "environment skin");
 }
 
-void ObjectPooling::Awake() {
-    instance = this;
-}
-
-void ObjectPooling::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 int ObjectPooling::LotSizeClass(std::string_view size) {
     const LotSize* lot = FindLotSize(size);
     return lot != nullptr ? lot->envClass : -1;

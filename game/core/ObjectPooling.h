@@ -14,7 +14,7 @@
 // reading past the end; a level or challenge index outside the catalogue
 // logs and returns an invalid template.
 
-#include "engine/scene/Component.h"
+#include "engine/scene/SceneSingleton.h"
 #include "engine/scene/Template.h"
 
 #include <cstdint>
@@ -46,7 +46,7 @@ struct Envi {
     rr::Template GetEnvi(int set) const;
 };
 
-class ObjectPooling : public rr::ComponentOf<ObjectPooling> {
+class ObjectPooling : public rr::SceneSingleton<ObjectPooling> {
 public:
     // Set on creation, cleared when it is destroyed.
     inline static ObjectPooling* instance = nullptr;
@@ -64,9 +64,6 @@ public:
     std::vector<std::uint32_t> enviImg;
     std::vector<std::uint32_t> trailImg;
     rr::Template coin; // the coin effect placed on every car
-
-    void Awake() override;
-    void OnDestroy() override;
 
     // The class of a lot-size name (exact, case-sensitive); -1 for any other.
     static int LotSizeClass(std::string_view size);

@@ -74,12 +74,10 @@ std::optional<int> IndexArgument(const std::string& word, std::size_t count, con
     return static_cast<int>(value);
 }
 
-// A button's level start runs inside a frame, whose end frees the retired
-// level before the next physics step; a command runs between frames, so it
-// frees it here, or the old level's road pieces would turn the new level's
-// parked cars on the first step.
-rr::AutomationReply Answer(rr::FrameLoop& loop, bool built, int challenge) {
-    loop.GetScene().FlushDestroyed();
+// A level shortcut's answer: the state of the level it built. The server frees
+// the replaced level before the next command, so its road pieces never reach
+// the new level's first physics step.
+rr::AutomationReply Answer(bool built, int challenge) {
     if (!built || !GameManager::instance->curLevel) {
         return rr::AutomationReply::Error("the level could not be built (see log)");
     }
@@ -165,7 +163,7 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
                     }));
 
     server.Register("level-start", "level-start N (template index)", 1, 1,
-                    WithController(loop, [&loop, challenge](GameManager& manager, const Arguments& args) {
+                    WithController(loop, [challenge](GameManager& manager, const Arguments& args) {
                         rr::AutomationReply error;
                         const std::size_t count =
                             ObjectPooling::instance != nullptr ? ObjectPooling::instance->levels.size() : 0;
@@ -175,43 +173,42 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
                         }
                         manager.mode = GameManager::Mode::DEFAULT;
                         manager.StartLevel(*index);
-                        return Answer(loop, true, *challenge);
+                        return Answer(true, *challenge);
                     }));
 
     // What the win screen's "next" and the replay button do: a level start
     // chosen from the saved level. After a challenge, back to normal levels.
     server.Register("level-next", "level-next", 0, 0,
-                    WithController(loop, [&loop, challenge](GameManager& manager, const Arguments&) {
+                    WithController(loop, [challenge](GameManager& manager, const Arguments&) {
                         manager.mode = GameManager::Mode::DEFAULT;
                         manager.InitLevel();
-                        return Answer(loop, true, *challenge);
+                        return Answer(true, *challenge);
                     }));
 
     server.Register(
         "level-replay", "level-replay", 0, 0,
-        WithController(loop, [&loop, challenge](GameManager& manager, const Arguments&) {
+        WithController(loop, [challenge](GameManager& manager, const Arguments&) {
             if (manager.mode == GameManager::Mode::CHALLENGE && ObjectPooling::instance != nullptr) {
-                return Answer(loop, manager.BuildLevel(ObjectPooling::instance->GetChallenge(*challenge)),
+                return Answer(manager.BuildLevel(ObjectPooling::instance->GetChallenge(*challenge)),
                               *challenge);
             }
             manager.InitLevel();
-            return Answer(loop, true, *challenge);
+            return Answer(true, *challenge);
         }));
 
-    server.Register("challenge-start", "challenge-start N (challenge layout index)", 1, 1,
-                    WithController(loop, [&loop, challenge](GameManager& manager, const Arguments& args) {
-                        rr::AutomationReply error;
-                        const std::size_t count = ObjectPooling::instance != nullptr
-                                                      ? ObjectPooling::instance->challenges.size()
-                                                      : 0;
-                        const auto index = IndexArgument(args[0], count, "challenge-start", error);
-                        if (!index) {
-                            return error;
-                        }
-                        *challenge = *index;
-                        manager.mode = GameManager::Mode::CHALLENGE;
-                        GameManager::instance = &manager;
-                        return Answer(loop, manager.BuildLevel(ObjectPooling::instance->GetChallenge(*index)),
-                                      *challenge);
-                    }));
+    server.Register(
+        "challenge-start", "challenge-start N (challenge layout index)", 1, 1,
+        WithController(loop, [challenge](GameManager& manager, const Arguments& args) {
+            rr::AutomationReply error;
+            const std::size_t count =
+                ObjectPooling::instance != nullptr ? ObjectPooling::instance->challenges.size() : 0;
+            const auto index = IndexArgument(args[0], count, "challenge-start", error);
+            if (!index) {
+                return error;
+            }
+            *challenge = *index;
+            manager.mode = GameManager::Mode::CHALLENGE;
+            GameManager::instance = &manager;
+            return Answer(manager.BuildLevel(ObjectPooling::instance->GetChallenge(*index)), *challenge);
+        }));
 }

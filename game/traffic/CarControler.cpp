@@ -59,11 +59,8 @@ float TrailOffset(int size) {
     }
 }
 
-// Renames a run-time child before its deferred destruction, so a lookup by
-// name in the same frame finds its replacement.
 void RemoveChild(rr::Transform& parent, std::string_view name) {
     if (rr::Transform* old = parent.Find(name)) {
-        old->GetGameObject().SetName(std::string(name) + " (removed)");
         old->GetGameObject().GetScene().Destroy(old->GetGameObject());
     }
 }

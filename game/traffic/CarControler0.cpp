@@ -64,7 +64,6 @@ int CarControler0::SizeCar() const {
 void CarControler0::InitCar() {
     rr::Transform& transform = GetTransform();
     if (rr::Transform* old = transform.Find("Body")) {
-        old->GetGameObject().SetName("Body (removed)");
         GetGameObject().GetScene().Destroy(old->GetGameObject());
     }
     const int size = SizeCar();

@@ -20,7 +20,6 @@ void ManMove::OnEnable() {
 void ManMove::Init() {
     rr::Transform& transform = GetTransform();
     if (rr::Transform* old = transform.Find("Body")) {
-        old->GetGameObject().SetName("Body (removed)");
         GetGameObject().GetScene().Destroy(old->GetGameObject());
     }
     const rr::Template model = TrafficLevel::Man();

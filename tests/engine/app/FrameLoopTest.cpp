@@ -80,7 +80,33 @@ TEST(FrameLoopTest, OneFrameRunsThePhasesInOrder) {
         "Tween",       "Render",       "routine end of frame",
     };
     EXPECT_EQ(frame, expected);
+    scene.Clear(); // the recorder's OnDestroy still writes to frame
     gFrame = nullptr;
+}
+
+TEST(FrameLoopTest, TeardownDestroysTheSceneWhileItsSystemsAreCurrent) {
+    class SeesSystems : public ComponentOf<SeesSystems> {
+    public:
+        std::vector<std::string>* seen = nullptr;
+        void OnDisable() override { Note("OnDisable"); }
+        void OnDestroy() override { Note("OnDestroy"); }
+
+    private:
+        void Note(const std::string& callback) {
+            const bool current = Scene::Current() != nullptr && TweenManager::Current() != nullptr &&
+                                 PhysicsWorld::Current() != nullptr && PointerRouter::Current() != nullptr &&
+                                 RoutineScheduler::Current() != nullptr;
+            seen->push_back(callback + (current ? " with systems" : " without systems"));
+        }
+    };
+    std::vector<std::string> seen;
+    {
+        FrameLoop loop;
+        loop.GetScene().CreateGameObject("watcher").AddComponent<SeesSystems>().seen = &seen;
+        loop.RunFrames(1);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"OnDisable with systems", "OnDestroy with systems"}));
+    EXPECT_EQ(Scene::Current(), nullptr);
 }
 
 TEST(FrameLoopTest, HeadlessFramesAreExactSixtiethsWithStepsOnTheirBoundaries) {

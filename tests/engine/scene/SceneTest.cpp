@@ -4,6 +4,7 @@
 #include "engine/scene/Angles.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,10 @@ public:
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override { gTimeline = &timeline; }
-    void TearDown() override { gTimeline = nullptr; }
+    void TearDown() override {
+        scene.Clear(); // teardown callbacks still write to the timeline
+        gTimeline = nullptr;
+    }
     void Frame() {
         scene.RunUpdate();
         scene.FlushDestroyed();
@@ -146,6 +150,73 @@ TEST_F(SceneTest, FindsByNameAndPathIncludingInactive) {
     EXPECT_EQ(scene.Find("Canvas/missing"), nullptr);
     EXPECT_EQ(scene.Find(""), nullptr);
     EXPECT_EQ(button.Path(), "Canvas/dialogWin/btnAddCoin");
+}
+
+// Replacing a child in place (destroy the old, build the new under the same
+// name) within one frame: every lookup by name sees only the replacement.
+TEST_F(SceneTest, FindNeverReturnsAnObjectMarkedForDestruction) {
+    GameObject& car = scene.CreateGameObject("Car");
+    GameObject& oldBody = scene.CreateGameObject("Body", &car.GetTransform());
+    GameObject& oldWheels = scene.CreateGameObject("Wheels", &oldBody.GetTransform());
+    scene.Destroy(oldBody);
+    GameObject& newBody = scene.CreateGameObject("Body", &car.GetTransform());
+    GameObject& oldLevel = scene.CreateGameObject("Level");
+    scene.CreateGameObject("Cars", &oldLevel.GetTransform());
+    scene.Destroy(oldLevel);
+
+    EXPECT_EQ(car.GetTransform().Find("Body"), &newBody.GetTransform());
+    EXPECT_EQ(scene.Find("Car/Body/Wheels"), nullptr) << "only the doomed body has wheels";
+    EXPECT_EQ(scene.Find("Level/Cars"), nullptr) << "the path runs through a doomed object";
+    EXPECT_EQ(oldBody.GetTransform().Find("Wheels"), nullptr) << "a lookup from inside a doomed object";
+    EXPECT_TRUE(oldWheels.IsDestroyRequested()) << "below a doomed object is doomed";
+    EXPECT_FALSE(newBody.IsDestroyRequested());
+
+    GameObject& level = scene.CreateGameObject("Level");
+    GameObject& cars = scene.CreateGameObject("Cars", &level.GetTransform());
+    EXPECT_EQ(scene.Find("Level/Cars"), &cars);
+    Frame();
+    EXPECT_EQ(scene.Find("Level/Cars"), &cars);
+    EXPECT_EQ(scene.Find("Car/Body"), &newBody);
+}
+
+TEST_F(SceneTest, AChildTakenOutOfADoomedParentBeforeTheFrameEndsSurvives) {
+    GameObject& parent = scene.CreateGameObject("Parent");
+    GameObject& child = scene.CreateGameObject("Child", &parent.GetTransform());
+    Ref<GameObject> childRef(child);
+    scene.Destroy(parent);
+    child.GetTransform().SetParent(nullptr);
+    EXPECT_FALSE(child.IsDestroyRequested());
+    EXPECT_EQ(scene.Find("Child"), &child);
+    Frame();
+    EXPECT_TRUE(childRef);
+}
+
+// Tearing down is a destruction like any other: last root first, children
+// before parents, and what a teardown callback creates goes too.
+TEST_F(SceneTest, TeardownRunsTheDestructionCallbacks) {
+    class MakesOnDestroy : public ComponentOf<MakesOnDestroy> {
+    public:
+        void OnDestroy() override {
+            GetGameObject().GetScene().CreateGameObject("Late").AddComponent<Recorder>("late");
+        }
+    };
+    auto doomed = std::make_unique<Scene>();
+    GameObject& a = doomed->CreateGameObject("A");
+    a.AddComponent<Recorder>("a");
+    doomed->CreateGameObject("A1", &a.GetTransform()).AddComponent<Recorder>("a1");
+    GameObject& b = doomed->CreateGameObject("B");
+    b.AddComponent<MakesOnDestroy>();
+    b.AddComponent<Recorder>("b");
+    GameObject& asleep = doomed->CreateGameObject("Asleep");
+    asleep.SetActive(false);
+    asleep.AddComponent<Recorder>("asleep");
+    Take();
+
+    doomed.reset();
+    EXPECT_EQ(Take(),
+              (Lines{"b:OnDisable", "b:OnDestroy", "late:Awake", "late:OnEnable", "a1:OnDisable",
+                     "a1:OnDestroy", "a:OnDisable", "a:OnDestroy", "late:OnDisable", "late:OnDestroy"}))
+        << "a component that never awoke gets no callbacks";
 }
 
 TEST_F(SceneTest, SiblingIndexReordersChildren) {

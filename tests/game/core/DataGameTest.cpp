@@ -14,10 +14,7 @@ namespace {
 class DataGameTest : public ::testing::Test {
 protected:
     DataGameTest() : prefs(store) { rr::Preferences::Install(&prefs); }
-    ~DataGameTest() override {
-        DataGame::instance = nullptr;
-        rr::Preferences::Install(nullptr);
-    }
+    ~DataGameTest() override { rr::Preferences::Install(nullptr); }
 
     // One start of the game: a fresh scene whose DataGame is created over
     // whatever the store holds.

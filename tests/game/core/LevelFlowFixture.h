@@ -107,12 +107,6 @@ protected:
 
     ~LevelFlowTest() override {
         loop.reset();
-        // Scene teardown runs no callbacks, so the instances are cleared here.
-        GameManager::instance = nullptr;
-        LevelControl::instance = nullptr;
-        ObjectPooling::instance = nullptr;
-        DataGame::instance = nullptr;
-        MusicsManager::instance = nullptr;
         rr::Preferences::Install(nullptr);
     }
 

@@ -37,7 +37,6 @@ protected:
         pool->carImg = {11u, 12u};
         pool->levels = {Named("level 0")};
     }
-    ~ObjectPoolingTest() override { ObjectPooling::instance = nullptr; }
 
     rr::Scene scene;
     ObjectPooling* pool = nullptr;

@@ -236,14 +236,13 @@ protected:
         rr::GameObject& flow = scene.CreateGameObject("GameManager");
         flow.AddComponent<LevelControl>();
         gm = &flow.AddComponent<GameManager>();
-        gm->SetEnabled(false); // no first-frame level start: each test builds its own
+        // No first frame, so no level start: each test builds its own, and
+        // the controller becomes the instance as the game's first frame would make it.
+        gm->SetEnabled(false);
         GameManager::instance = gm;
     }
 
     ~TrafficFixture() override {
-        GameManager::instance = nullptr;
-        LevelControl::instance = nullptr;
-        ObjectPooling::instance = nullptr;
         rr::Preferences::Install(nullptr);
         rr::Log::SetConsoleEnabled(true);
     }
