@@ -579,6 +579,52 @@ TEST_F(SqlitePreferenceStoreTest, FailedWritesAreKeptAndSavedOnceWritingWorksAga
     }
 }
 
+TEST_F(SqlitePreferenceStoreTest, RecoveryTakesTheNewestGoodBackupGeneration) {
+    struct Case {
+        const char* name;
+        bool newestDamaged;
+        int32_t level;
+    };
+    const Case cases[] = {{"the newest is good", false, 13}, {"the newest is damaged", true, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(File().parent_path());
+        WriteSave();
+        Open()->Set("level", int32_t{13}); // a second run: level 12 moves to the older generation
+        ASSERT_EQ(ReadIntFromFile(OlderBackup(), "level"), 12);
+        WriteBytes(File(), 0, Garbage(fs::file_size(File())));
+        if (c.newestDamaged) {
+            WriteBytes(Backup(), 0, Garbage(fs::file_size(Backup())));
+        }
+
+        LogCapture log;
+        auto store = Open();
+
+        EXPECT_TRUE(SameValue(store->Get("level"), c.level));
+        EXPECT_TRUE(
+            ErrorLineNames(log, {File().string(), (c.newestDamaged ? OlderBackup() : Backup()).string()}));
+    }
+}
+
+// A flipped byte in a key's name passes every check: the key is simply gone.
+TEST_F(SqlitePreferenceStoreTest, AKeyLostInTheNewestBackupSurvivesInTheOlderOneAfterRecovery) {
+    WriteSave();
+    Open()->Set("level", int32_t{13});
+    std::string backup = ReadBytes(Backup());
+    const std::size_t name = backup.find("level");
+    ASSERT_NE(name, std::string::npos);
+    WriteBytes(Backup(), name + 2, "w"); // "lewel" still sorts between "coins" and "skin"
+    WriteBytes(File(), 0, Garbage(fs::file_size(File())));
+
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->Get("level").has_value()) << "nothing can tell the newest backup is wrong";
+        store->Set("coins", int32_t{1}); // the recovered run writes its own backup
+    }
+
+    EXPECT_EQ(ReadIntFromFile(OlderBackup(), "level"), 12);
+}
+
 mode_t ModeOf(const fs::path& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0777u;
