@@ -585,6 +585,7 @@ void SqlitePreferenceStore::OpenOrRecover() {
     const bool haveBackup = newest != backups.end();
     const std::string newestFile =
         haveBackup ? PathText(backupFiles[static_cast<std::size_t>(newest - backups.begin())]) : "";
+    const std::string fallback = haveBackup ? "the values of the backup " + newestFile : "empty preferences";
 
     if (main.state == Inspection::State::Good) {
         const bool writable = !main.readOnly && Adopt(main.db.release(), &error);
@@ -600,11 +601,10 @@ void SqlitePreferenceStore::OpenOrRecover() {
         return;
     }
     if (main.state == Inspection::State::Unreadable) {
-        KeepInMemory(
-            haveBackup ? std::move(newest->values) : ValueMap{},
-            "cannot read " + file + " (" + main.problem + "); leaving it and its backups untouched, " +
-                (haveBackup ? "using the values of the backup " + newestFile : "using empty preferences") +
-                " in memory only this run");
+        KeepInMemory(haveBackup ? std::move(newest->values) : ValueMap{},
+                     "cannot read " + file + " (" + main.problem +
+                         "); leaving it and its backups untouched, using " + fallback +
+                         " in memory only this run");
         return;
     }
 
@@ -616,9 +616,7 @@ void SqlitePreferenceStore::OpenOrRecover() {
         if (!MoveAside(mFile, &aside, &error)) {
             KeepInMemory(haveBackup ? std::move(newest->values) : ValueMap{},
                          file + " is damaged (" + main.problem + ") and cannot be moved aside (" + error +
-                             "); leaving it untouched, using " +
-                             (haveBackup ? "the values of the backup " + newestFile : "empty preferences") +
-                             " in memory only this run");
+                             "); leaving it untouched, using " + fallback + " in memory only this run");
             return;
         }
         whatHappened = file + " was damaged (" + main.problem + "); moved it to " + PathText(aside);
