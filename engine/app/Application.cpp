@@ -78,6 +78,12 @@ int Application::Main(int argc, const char* const* argv, const GameSetup& setup)
 int Application::Run(const LaunchOptions& options, const GameSetup& setup) {
     // Standard output carries the protocol; the log goes to stderr.
     const bool windowed = !options.headless && !options.screenshot;
+    std::string dataError;
+    const auto dataDir = options.ResolveDataDir(dataError);
+    if (!dataDir) {
+        std::cerr << "ringroad: " << dataError << '\n';
+        return 1;
+    }
 
     // The display comes first: a run that cannot render ends before it
     // touches the saved state. Declared before the loop, so the scene goes
@@ -120,8 +126,9 @@ int Application::Run(const LaunchOptions& options, const GameSetup& setup) {
         WallClock::SetCurrent(&clock);
     }
 
-    const std::filesystem::path dataDir = options.ResolveDataDir();
-    auto store = SqlitePreferenceStore::Open(dataDir / "prefs.db");
+    const std::filesystem::path saveFile = *dataDir / "prefs.db";
+    Log::Info("Saved game: " + saveFile.string());
+    auto store = SqlitePreferenceStore::Open(saveFile);
     Preferences prefs(*store);
     Preferences::Install(&prefs);
 

@@ -232,7 +232,11 @@ AutomationReply EngineCommands::PrefsSet(const Arguments& args) {
     } else {
         return AutomationReply::Error("prefs-set type must be int, float or string, not '" + type + "'");
     }
-    return PrefsGet({key});
+    // ok: the game holds the value either way; durable says whether a
+    // restart would still read it (false while it lives in memory only).
+    AutomationReply reply = PrefsGet({key});
+    reply.fields["durable"] = mPrefs.Store().IsDurable();
+    return reply;
 }
 
 AutomationReply EngineCommands::ClockSet(const Arguments& args) {

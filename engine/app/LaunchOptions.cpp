@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <limits>
+#include <pwd.h>
 #include <string_view>
+#include <unistd.h>
 
 namespace rr {
 
@@ -28,6 +30,30 @@ std::optional<LaunchOptions::Size> ParseSize(std::string_view text) {
         return std::nullopt;
     }
     return LaunchOptions::Size{static_cast<int>(width), static_cast<int>(height)};
+}
+
+// The value of an environment variable, or nullopt when it is unset or empty
+// (an empty value counts as unset, as the XDG base directories say).
+std::optional<std::filesystem::path> Variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return std::filesystem::path(value);
+}
+
+// HOME, else the account's home folder; nullopt unless absolute: a relative
+// home would put the save wherever the game happens to be started.
+std::optional<std::filesystem::path> HomeFolder() {
+    if (const auto home = Variable("HOME"); home && home->is_absolute()) {
+        return home;
+    }
+    const passwd* account = ::getpwuid(::geteuid());
+    if (account != nullptr && account->pw_dir != nullptr &&
+        std::filesystem::path(account->pw_dir).is_absolute()) {
+        return std::filesystem::path(account->pw_dir);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -65,6 +91,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
         } else if (option == "--data-dir") {
             const auto dir = value();
             if (!dir) {
+                return std::nullopt;
+            }
+            if (dir->empty()) {
+                outError = "--data-dir needs a folder, not an empty value";
                 return std::nullopt;
             }
             options.dataDir = std::filesystem::path(*dir);
@@ -145,18 +175,27 @@ std::string LaunchOptions::HelpText() {
            "  --help            show this text\n";
 }
 
-std::filesystem::path LaunchOptions::ResolveDataDir() const {
-    if (dataDir) {
-        return *dataDir;
+std::optional<std::filesystem::path> LaunchOptions::ResolveDataDir(std::string& outError) const {
+    // A folder the user named may be relative: it means the current one.
+    std::optional<std::filesystem::path> named = dataDir ? dataDir : Variable("RINGROAD_DATA_DIR");
+    if (named) {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(*named, error);
+        if (error) {
+            outError = "cannot resolve the data folder " + named->string() + " (" + error.message() + ")";
+            return std::nullopt;
+        }
+        return absolute;
     }
-    if (const char* env = std::getenv("RINGROAD_DATA_DIR"); env != nullptr && *env != '\0') {
-        return env;
+    if (const auto xdg = Variable("XDG_DATA_HOME"); xdg && xdg->is_absolute()) {
+        return *xdg / "ringroad";
     }
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-        return std::filesystem::path(xdg) / "ringroad";
+    if (const auto home = HomeFolder()) {
+        return *home / ".local" / "share" / "ringroad";
     }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "ringroad";
+    outError = "cannot tell where to keep the saved game: HOME is not an absolute folder; "
+               "pass --data-dir DIR or set RINGROAD_DATA_DIR";
+    return std::nullopt;
 }
 
 } // namespace rr

@@ -39,8 +39,12 @@ struct LaunchOptions {
     // nullopt with a one-line reason.
     static std::optional<LaunchOptions> Parse(int argc, const char* const* argv, std::string& outError);
     static std::string HelpText();
-    // --data-dir, else $RINGROAD_DATA_DIR, else $XDG_DATA_HOME/ringroad, else ~/.local/share/ringroad.
-    std::filesystem::path ResolveDataDir() const;
+    // The absolute folder of the saved game: --data-dir, else $RINGROAD_DATA_DIR
+    // (either made absolute against the current folder), else an absolute
+    // $XDG_DATA_HOME/ringroad, else ~/.local/share/ringroad with HOME or the
+    // account's home folder. Empty variables count as unset. nullopt with a
+    // one-line reason when no absolute home can be found.
+    std::optional<std::filesystem::path> ResolveDataDir(std::string& outError) const;
 };
 
 } // namespace rr

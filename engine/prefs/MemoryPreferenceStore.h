@@ -15,6 +15,8 @@ public:
     void Delete(std::string_view key) override;
     void DeleteAll() override;
     std::vector<std::string> Keys() const override;
+    // Nothing survives the process: always false.
+    bool IsDurable() const override { return false; }
     // Nothing to save: a no-op.
     void Flush() override {}
 

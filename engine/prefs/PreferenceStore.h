@@ -31,6 +31,9 @@ public:
     virtual void DeleteAll() = 0;
     // Every key present, in byte order.
     virtual std::vector<std::string> Keys() const = 0;
+    // True when everything the store holds would be read back after the
+    // process ended now; a memory store never is.
+    virtual bool IsDurable() const = 0;
     // A checkpoint before the app may stop (backgrounded, quitting): durable
     // stores make what they hold safe against power loss and refresh their
     // backup. May take milliseconds; never call it every frame.

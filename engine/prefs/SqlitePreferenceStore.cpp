@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace rr {
 namespace fs = std::filesystem;
@@ -70,15 +75,38 @@ std::string PathText(const fs::path& path) {
 }
 
 std::string ErrorText(sqlite3* db) {
-    return db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    if (db == nullptr) {
+        return "out of memory";
+    }
+    std::string text = sqlite3_errmsg(db);
+    // SQLite's text for a refused open is the same for every cause; the
+    // system's reason says whether it was permissions, space or the medium.
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    if ((code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_FULL) &&
+        sqlite3_system_errno(db) != 0) {
+        text += std::string(": ") + std::strerror(sqlite3_system_errno(db));
+    }
+    return text;
 }
 
-DatabaseHandle OpenDatabase(const fs::path& file, int flags, std::string* outError) {
+// Only these say the bytes themselves are bad. Everything else (permissions,
+// a read-only medium, I/O errors, a full disk, locks) is about reaching the
+// file, and moving a good save aside for it would lose progress.
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+DatabaseHandle OpenDatabase(const std::string& name, int flags, std::string* outError,
+                            int* outCode = nullptr) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     DatabaseHandle db(raw);
     if (rc != SQLITE_OK) {
         *outError = ErrorText(raw);
+        if (outCode != nullptr) {
+            *outCode = raw != nullptr ? sqlite3_extended_errcode(raw) : rc;
+        }
         return {};
     }
     sqlite3_extended_result_codes(raw, 1);
@@ -124,18 +152,21 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql, std::string* 
 }
 
 // Empty when db passes quick_check, otherwise what is wrong with it.
+// What is wrong with a quick_check verdict; empty when it is "ok".
+std::string VerdictProblem(const std::string& verdict) {
+    if (verdict == "ok") {
+        return std::string();
+    }
+    std::string problem = "quick_check: " + verdict;
+    std::replace(problem.begin(), problem.end(), '\n', ' '); // the log takes one line per problem
+    return problem;
+}
+
+// Empty when db passes quick_check, otherwise what is wrong with it.
 std::string QuickCheckProblem(sqlite3* db) {
     std::string error;
     const std::optional<std::string> verdict = QueryText(db, "PRAGMA quick_check(1)", &error);
-    if (!verdict) {
-        return error;
-    }
-    if (*verdict == "ok") {
-        return std::string();
-    }
-    std::string problem = "quick_check: " + *verdict;
-    std::replace(problem.begin(), problem.end(), '\n', ' '); // the log takes one line per problem
-    return problem;
+    return verdict ? VerdictProblem(*verdict) : error;
 }
 
 bool BindText(sqlite3_stmt* statement, int index, std::string_view text) {
@@ -192,38 +223,89 @@ bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
 
 // What Open learns about a database file before trusting it.
 struct Inspection {
-    enum class State { Missing, Damaged, Good };
+    // Unreadable: the file could not be reached (permissions, I/O, space,
+    // locks); nothing is known about its contents, so it must stay untouched.
+    enum class State { Missing, Damaged, Unreadable, Good };
     State state = State::Missing;
     DatabaseHandle db; // open when Good
+    // Good, but only readable: problem says why it cannot be written.
+    bool readOnly = false;
     ValueMap values;
     std::string problem;
 };
 
-Inspection Damaged(std::string problem) {
+Inspection Failed(Inspection::State state, std::string problem) {
     Inspection result;
-    result.state = Inspection::State::Damaged;
+    result.state = state;
     result.problem = std::move(problem);
     return result;
 }
 
-// Opens file and checks it: it must pass quick_check, hold the prefs table
-// and read back completely. Rows whose value does not fit their type are
-// skipped with a warning rather than failing the whole save.
-Inspection Inspect(const fs::path& file, bool readOnly) {
-    if (!Exists(file)) {
-        if (Exists(WithSuffix(file, "-wal"))) {
-            return Damaged("the file is missing but its -wal remains");
+Inspection Damaged(std::string problem) {
+    return Failed(Inspection::State::Damaged, std::move(problem));
+}
+
+// A failed step on db: damage or no access, by the error code.
+Inspection FailedStep(sqlite3* db, const std::string& step) {
+    const bool damage = IsDamage(sqlite3_extended_errcode(db));
+    return Failed(damage ? Inspection::State::Damaged : Inspection::State::Unreadable, step + ErrorText(db));
+}
+
+// How far Inspect goes to read a file it may not write.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// An immutable open reads the main file alone, ignoring any -wal: right only
+// when the -wal holds nothing, and the one way to read a WAL database in a
+// folder where its -wal and -shm cannot be created.
+std::string DatabaseName(const fs::path& file, Access access) {
+    if (access != Access::Immutable) {
+        return file.string();
+    }
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
         }
-        Inspection missing;
-        missing.problem = "missing";
-        return missing;
     }
+    return uri + "?immutable=1";
+}
+
+int OpenFlags(Access access) {
+    switch (access) {
+    case Access::ReadWrite:
+        return SQLITE_OPEN_READWRITE;
+    case Access::ReadOnly:
+        return SQLITE_OPEN_READONLY;
+    case Access::Immutable:
+        return SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    }
+    return SQLITE_OPEN_READONLY;
+}
+
+bool WalHoldsData(const fs::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(WithSuffix(file, "-wal"), error);
+    return !error && size > 0;
+}
+
+// The checks of Inspect through one kind of connection.
+Inspection InspectWith(const fs::path& file, Access access) {
     std::string error;
-    DatabaseHandle db = OpenDatabase(file, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, &error);
+    int code = SQLITE_OK;
+    DatabaseHandle db = OpenDatabase(DatabaseName(file, access), OpenFlags(access), &error, &code);
     if (!db) {
-        return Damaged("cannot open: " + error);
+        return Failed(IsDamage(code) ? Inspection::State::Damaged : Inspection::State::Unreadable,
+                      "cannot open: " + error);
     }
-    if (std::string problem = QuickCheckProblem(db.get()); !problem.empty()) {
+    const std::optional<std::string> verdict = QueryText(db.get(), "PRAGMA quick_check(1)", &error);
+    if (!verdict) {
+        return FailedStep(db.get(), "cannot read: ");
+    }
+    if (std::string problem = VerdictProblem(*verdict); !problem.empty()) {
         return Damaged(problem);
     }
     // SQLite writes whole pages, so a ragged size means a cut-off file even
@@ -242,14 +324,14 @@ Inspection Inspect(const fs::path& file, bool readOnly) {
     const std::optional<std::string> tables = QueryText(
         db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &error);
     if (!tables) {
-        return Damaged("cannot read its schema: " + error);
+        return FailedStep(db.get(), "cannot read its schema: ");
     }
     if (*tables != "1") {
         return Damaged("it holds no preferences table");
     }
     StatementHandle select(Prepare(db.get(), kSelectAll, &error));
     if (!select) {
-        return Damaged("cannot read the preferences table: " + error);
+        return FailedStep(db.get(), "cannot read the preferences table: ");
     }
     Inspection result;
     int rc = SQLITE_ROW;
@@ -266,16 +348,88 @@ Inspection Inspect(const fs::path& file, bool readOnly) {
         result.values.insert_or_assign(std::string(key, keySize), std::move(*value));
     }
     if (rc != SQLITE_DONE) {
-        return Damaged("cannot read the preferences table: " + ErrorText(db.get()));
+        return FailedStep(db.get(), "cannot read the preferences table: ");
     }
     select.reset();
     result.state = Inspection::State::Good;
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        result.readOnly = true;
+        result.problem = "the file is read-only";
+    }
     result.db = std::move(db);
     return result;
 }
 
+// Opens file and checks it: it must pass quick_check, hold the prefs table
+// and read back completely. Rows whose value does not fit their type are
+// skipped with a warning rather than failing the whole save. A file that
+// cannot be reached for writing is read read-only where possible; one that
+// cannot be reached at all is Unreadable, never Damaged.
+Inspection Inspect(const fs::path& file, Access access) {
+    if (!Exists(file)) {
+        if (Exists(WithSuffix(file, "-wal"))) {
+            return Damaged("the file is missing but its -wal remains");
+        }
+        return Failed(Inspection::State::Missing, "missing");
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        // Something else sits where the save belongs; moving it aside harms nothing.
+        return Damaged("it is not a regular file");
+    }
+    Inspection first = InspectWith(file, access);
+    if (first.state != Inspection::State::Unreadable) {
+        return first;
+    }
+    for (const Access fallback : {Access::ReadOnly, Access::Immutable}) {
+        if (fallback <= access || (fallback == Access::Immutable && WalHoldsData(file))) {
+            continue;
+        }
+        Inspection retry = InspectWith(file, fallback);
+        if (retry.state == Inspection::State::Good) {
+            retry.readOnly = true;
+            retry.problem = first.problem;
+            return retry;
+        }
+        if (retry.state == Inspection::State::Damaged) {
+            return retry;
+        }
+    }
+    return first;
+}
+
+// Inspects each backup generation, newest first. One that cannot be read is
+// reported: it will not be replaced this run.
+std::vector<Inspection> InspectBackups(const std::vector<fs::path>& files) {
+    std::vector<Inspection> backups;
+    for (const fs::path& file : files) {
+        backups.push_back(Inspect(file, Access::ReadOnly));
+        if (backups.back().state == Inspection::State::Unreadable) {
+            Log::Warning("Preferences: cannot read the backup " + PathText(file) + " (" +
+                         backups.back().problem + "); writing no backup this run so it is not replaced");
+        }
+    }
+    return backups;
+}
+
+bool Rename(const fs::path& from, const fs::path& to, std::string* outError) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error) {
+        *outError = "cannot rename " + PathText(from) + ": " + error.message();
+        return false;
+    }
+    return true;
+}
+
+void MakeOwnerOnly(const fs::path& file) {
+    std::error_code ignored;
+    fs::permissions(file, kOwnerOnly, fs::perm_options::replace, ignored);
+}
+
 // Renames file and its -wal/-shm to <file>.corrupt-<n> (the first n free),
-// keeping the pair together so the aside copy still opens with its WAL.
+// keeping the pair together so the aside copy still opens with its WAL. The
+// copies become owner-only like the save they were.
 bool MoveAside(const fs::path& file, fs::path* outAside, std::string* outError) {
     constexpr const char* kSuffixes[] = {"", "-wal", "-shm"};
     for (int n = 1; n < 100000; ++n) {
@@ -292,11 +446,11 @@ bool MoveAside(const fs::path& file, fs::path* outAside, std::string* outError) 
             if (!Exists(from)) {
                 continue;
             }
-            std::error_code error;
-            fs::rename(from, WithSuffix(aside, suffix), error);
-            if (error) {
-                *outError = "cannot rename " + PathText(from) + ": " + error.message();
+            if (!Rename(from, WithSuffix(aside, suffix), outError)) {
                 return false;
+            }
+            if (!fs::is_directory(WithSuffix(aside, suffix))) {
+                MakeOwnerOnly(WithSuffix(aside, suffix));
             }
         }
         *outAside = aside;
@@ -306,17 +460,16 @@ bool MoveAside(const fs::path& file, fs::path* outAside, std::string* outError) 
     return false;
 }
 
-// Writes a complete copy of source's main database to dest through a temporary
-// file renamed over dest, so dest is always either the old or the new copy.
-// The copy is a rollback-journal database (it opens read-only without side
-// files); the caller sets WAL if it becomes a live store.
-bool CopyDatabase(sqlite3* source, const fs::path& dest, std::string* outError) {
-    const fs::path temp = WithSuffix(dest, ".tmp");
+// Writes a complete owner-only copy of source's main database to file,
+// replacing it. The copy is a rollback-journal database (it opens read-only
+// without side files); the caller sets WAL if it becomes a live store.
+bool WriteCopy(sqlite3* source, const fs::path& file, std::string* outError) {
     std::error_code ignored;
-    fs::remove(temp, ignored);
+    fs::remove(file, ignored);
     bool copied = false;
     {
-        DatabaseHandle out = OpenDatabase(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, outError);
+        DatabaseHandle out =
+            OpenDatabase(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, outError);
         if (out && Exec(out.get(), "PRAGMA journal_mode=OFF", outError)) {
             sqlite3_backup* backup = sqlite3_backup_init(out.get(), "main", source, "main");
             if (backup == nullptr) {
@@ -335,19 +488,42 @@ bool CopyDatabase(sqlite3* source, const fs::path& dest, std::string* outError) 
         }
     }
     if (copied) {
-        std::error_code error;
-        fs::permissions(temp, kOwnerOnly, fs::perm_options::replace, error);
-        fs::rename(temp, dest, error);
-        if (error) {
-            *outError = "cannot rename " + PathText(temp) + ": " + error.message();
-            copied = false;
-        }
-    }
-    if (!copied) {
-        fs::remove(temp, ignored);
-        fs::remove(WithSuffix(temp, "-journal"), ignored);
+        MakeOwnerOnly(file);
+    } else {
+        fs::remove(file, ignored);
+        fs::remove(WithSuffix(file, "-journal"), ignored);
     }
     return copied;
+}
+
+// Copies source to dest through a temporary file renamed over dest, so dest
+// is always either the old or the new copy.
+bool CopyDatabase(sqlite3* source, const fs::path& dest, std::string* outError) {
+    const fs::path temp = WithSuffix(dest, ".tmp");
+    if (!WriteCopy(source, temp, outError)) {
+        return false;
+    }
+    if (!Rename(temp, dest, outError)) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
+// Makes the folder that holds the save owner-only. Only a folder of this
+// user's that is not shared by design (sticky, like /tmp): the data folder
+// may be one the user named, and its parents are never touched.
+void RestrictFolder(const fs::path& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & S_ISVTX) != 0 ||
+        (info.st_mode & 0777) == 0700) {
+        return;
+    }
+    if (::chmod(folder.c_str(), 0700) != 0) {
+        Log::Warning("Preferences: cannot make " + PathText(folder) + " owner-only (" + std::strerror(errno) +
+                     ")");
+    }
 }
 
 } // namespace
@@ -365,94 +541,145 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     CloseDatabase();
 }
 
-fs::path SqlitePreferenceStore::BackupFile() const {
-    return WithSuffix(mFile, ".bak");
+fs::path SqlitePreferenceStore::BackupFile(int generation) const {
+    return WithSuffix(mFile, generation == 0 ? ".bak" : ".bak." + std::to_string(generation));
+}
+
+bool SqlitePreferenceStore::IsDurable() const {
+    return !mMemoryOnly && !HasPending();
 }
 
 void SqlitePreferenceStore::OpenOrRecover() {
     const ScopedUmask ownerOnly(S_IRWXG | S_IRWXO);
-    // Until a database is adopted, values live in memory only and write
-    // failures have already been reported here.
-    mWriteFailing = true;
     const std::string file = PathText(mFile);
-    const std::string backupFile = PathText(BackupFile());
     std::string error;
 
     if (mFile.has_parent_path()) {
         std::error_code folderError;
         fs::create_directories(mFile.parent_path(), folderError);
         if (folderError) {
-            Log::Error("Preferences: cannot create the folder of " + file + " (" + folderError.message() +
-                       "); keeping preferences in memory only this run");
+            KeepInMemory({}, "cannot create the folder of " + file + " (" + folderError.message() +
+                                 "); keeping preferences in memory only this run");
             return;
         }
+        RestrictFolder(mFile.parent_path());
     }
 
-    Inspection main = Inspect(mFile, false);
+    Inspection main = Inspect(mFile, Access::ReadWrite);
+    std::vector<fs::path> backupFiles;
+    for (int generation = 0; generation < kBackupGenerations; ++generation) {
+        backupFiles.push_back(BackupFile(generation));
+    }
+    std::vector<Inspection> backups = InspectBackups(backupFiles);
+    const auto keysIn = [](const Inspection& backup) {
+        return backup.state == Inspection::State::Good ? backup.values.size() : std::size_t{0};
+    };
+    mBackupsLocked = std::any_of(backups.begin(), backups.end(), [](const Inspection& b) {
+        return b.state == Inspection::State::Unreadable;
+    });
+    mNewestBackupKeys = keysIn(backups[0]);
+    mOlderBackupKeys = keysIn(backups[1]);
+    mNewestBackupDamaged = backups[0].state == Inspection::State::Damaged;
+    const auto newest = std::find_if(backups.begin(), backups.end(),
+                                     [](const Inspection& b) { return b.state == Inspection::State::Good; });
+    const bool haveBackup = newest != backups.end();
+    const std::string newestFile =
+        haveBackup ? PathText(backupFiles[static_cast<std::size_t>(newest - backups.begin())]) : "";
+    const std::string fallback = haveBackup ? "the values of the backup " + newestFile : "empty preferences";
+
     if (main.state == Inspection::State::Good) {
-        // A failed Adopt keeps the loaded values, so the game still sees its save.
-        if (!Adopt(main.db.release(), std::move(main.values), &error)) {
-            Log::Error("Preferences: cannot write to " + file + " (" + error +
-                       "); its values are loaded but changes are kept in memory only this run");
+        const bool writable = !main.readOnly && Adopt(main.db.release(), &error);
+        mValues = std::move(main.values);
+        if (writable) {
+            mChangedSinceBackup = backups.front().state != Inspection::State::Good;
             return;
         }
-        mChangedSinceBackup = !Exists(BackupFile());
+        // Play on the live values; every change waits for Reopen.
+        mWriteFailing = true;
+        Log::Error("Preferences: cannot write to " + file + " (" + (main.readOnly ? main.problem : error) +
+                   "); playing on its values, changes are kept in memory until saving works again");
+        return;
+    }
+    if (main.state == Inspection::State::Unreadable) {
+        KeepInMemory(haveBackup ? std::move(newest->values) : ValueMap{},
+                     "cannot read " + file + " (" + main.problem +
+                         "); leaving it and its backups untouched, using " + fallback +
+                         " in memory only this run");
         return;
     }
 
-    Inspection backup = Inspect(BackupFile(), true);
-    const bool backupGood = backup.state == Inspection::State::Good;
     const bool damaged = main.state == Inspection::State::Damaged;
     std::string whatHappened = file + " was missing";
     if (damaged) {
         main.db.reset();
         fs::path aside;
         if (!MoveAside(mFile, &aside, &error)) {
-            mValues = std::move(backup.values);
-            Log::Error("Preferences: " + file + " is damaged (" + main.problem +
-                       ") and cannot be moved aside (" + error + "); leaving it untouched, using " +
-                       (backupGood ? "the values of the backup " + backupFile : "empty preferences") +
-                       " in memory only this run");
+            KeepInMemory(haveBackup ? std::move(newest->values) : ValueMap{},
+                         file + " is damaged (" + main.problem + ") and cannot be moved aside (" + error +
+                             "); leaving it untouched, using " + fallback + " in memory only this run");
             return;
         }
         whatHappened = file + " was damaged (" + main.problem + "); moved it to " + PathText(aside);
     }
 
-    if (backupGood) {
-        Inspection restored;
-        if (CopyDatabase(backup.db.get(), mFile, &error)) {
-            restored = Inspect(mFile, false);
-            error = restored.problem;
-        }
-        const std::size_t count = restored.values.size();
-        if (restored.state == Inspection::State::Good &&
-            Adopt(restored.db.release(), std::move(restored.values), &error)) {
-            Log::Error("Preferences: " + whatHappened + " and restored " + std::to_string(count) +
-                       " keys from the backup " + backupFile);
-            return;
-        }
-        mValues = std::move(backup.values);
-        Log::Error("Preferences: " + whatHappened + "; restoring the backup " + backupFile + " failed (" +
-                   error + "), using its values in memory only this run");
+    if (haveBackup) {
+        Restore(newest->db.get(), std::move(newest->values), newestFile, whatHappened);
         return;
     }
 
-    DatabaseHandle fresh = OpenDatabase(mFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &error);
-    if (!fresh || !Adopt(fresh.release(), {}, &error)) {
-        Log::Error("Preferences: cannot create " + file + " (" + error +
-                   "); keeping preferences in memory only this run");
+    DatabaseHandle fresh = OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &error);
+    if (!fresh || !Adopt(fresh.release(), &error)) {
+        KeepInMemory({}, "cannot create " + file + " (" + error +
+                             "); keeping preferences in memory only this run");
         return;
     }
     mChangedSinceBackup = true;
-    if (damaged || backup.state == Inspection::State::Damaged) {
-        Log::Error("Preferences: " + whatHappened + "; no good backup (" + backupFile + ": " +
-                   backup.problem + "), starting with empty preferences");
+    const bool damagedBackup = std::any_of(backups.begin(), backups.end(), [](const Inspection& b) {
+        return b.state == Inspection::State::Damaged;
+    });
+    if (damaged || damagedBackup) {
+        std::string why;
+        for (int generation = 0; generation < kBackupGenerations; ++generation) {
+            why += (generation > 0 ? "; " : "") + PathText(BackupFile(generation)) + ": " +
+                   backups[static_cast<std::size_t>(generation)].problem;
+        }
+        Log::Error("Preferences: " + whatHappened + "; no good backup (" + why +
+                   "), starting with empty preferences");
     }
 }
 
-bool SqlitePreferenceStore::Adopt(sqlite3* db, ValueMap values, std::string* outError) {
-    mDb = db;
+void SqlitePreferenceStore::Restore(sqlite3* backup, ValueMap backupValues, const std::string& backupFile,
+                                    const std::string& whatHappened) {
+    std::string error;
+    Inspection restored;
+    if (CopyDatabase(backup, mFile, &error)) {
+        restored = Inspect(mFile, Access::ReadWrite);
+        error = restored.problem;
+    }
+    const std::size_t count = restored.values.size();
+    if (restored.state == Inspection::State::Good && !restored.readOnly &&
+        Adopt(restored.db.release(), &error)) {
+        mValues = std::move(restored.values);
+        // The live file now is that backup: moving it to the older generation
+        // would only push out the save from before it.
+        mRotatedThisRun = true;
+        Log::Error("Preferences: " + whatHappened + " and restored " + std::to_string(count) +
+                   " keys from the backup " + backupFile);
+        return;
+    }
+    KeepInMemory(std::move(backupValues), whatHappened + "; restoring the backup " + backupFile +
+                                              " failed (" + error +
+                                              "), using its values in memory only this run");
+}
+
+void SqlitePreferenceStore::KeepInMemory(ValueMap values, const std::string& why) {
+    mMemoryOnly = true;
     mValues = std::move(values);
+    Log::Error("Preferences: " + why);
+}
+
+bool SqlitePreferenceStore::Adopt(sqlite3* db, std::string* outError) {
+    mDb = db;
     sqlite3_busy_timeout(mDb, kBusyTimeoutMilliseconds);
     const std::optional<std::string> journal = QueryText(mDb, "PRAGMA journal_mode=WAL", outError);
     bool ok = journal.has_value() && Exec(mDb, "PRAGMA synchronous=NORMAL", outError) &&
@@ -471,8 +698,17 @@ bool SqlitePreferenceStore::Adopt(sqlite3* db, ValueMap values, std::string* out
                      "); saves stay durable but are slower");
     }
     RestrictPermissions();
-    mWriteFailing = false;
     return true;
+}
+
+bool SqlitePreferenceStore::Reopen() {
+    const ScopedUmask ownerOnly(S_IRWXG | S_IRWXO);
+    std::string error;
+    DatabaseHandle db = OpenDatabase(PathText(mFile), SQLITE_OPEN_READWRITE, &error);
+    if (!db || sqlite3_db_readonly(db.get(), "main") == 1) {
+        return false;
+    }
+    return Adopt(db.release(), &error);
 }
 
 void SqlitePreferenceStore::CloseDatabase() {
@@ -543,11 +779,11 @@ std::vector<std::string> SqlitePreferenceStore::Keys() const {
 }
 
 void SqlitePreferenceStore::Persist(const std::string* key, bool everything) {
-    if (mDb == nullptr) {
-        return; // memory only; Open said why
+    if (mMemoryOnly) {
+        return; // Open said why
     }
     std::string error;
-    if (WriteChanges(key, everything, &error)) {
+    if (mDb != nullptr && WriteChanges(key, everything, &error)) {
         if (mWriteFailing) {
             Log::Info("Preferences: saving to " + PathText(mFile) +
                       " works again; the changes kept in memory are saved");
@@ -629,7 +865,7 @@ bool SqlitePreferenceStore::Step(sqlite3_stmt* statement, std::string* outError)
 }
 
 void SqlitePreferenceStore::Flush() {
-    if (mDb == nullptr) {
+    if (mMemoryOnly || (mDb == nullptr && !Reopen())) {
         return;
     }
     if (HasPending()) {
@@ -649,7 +885,14 @@ void SqlitePreferenceStore::MaintainBackup(double realSecondsNow) {
     if (!mBackupClockStarted) {
         mBackupClockStarted = true;
         mLastBackupSeconds = realSecondsNow;
+        mLastReopenSeconds = realSecondsNow;
         return;
+    }
+    if (!mMemoryOnly && mDb == nullptr && realSecondsNow - mLastReopenSeconds >= kReopenIntervalSeconds) {
+        mLastReopenSeconds = realSecondsNow;
+        if (Reopen()) {
+            Persist(nullptr, false);
+        }
     }
     if (!mChangedSinceBackup || realSecondsNow - mLastBackupSeconds < kBackupIntervalSeconds) {
         return;
@@ -661,21 +904,56 @@ void SqlitePreferenceStore::MaintainBackup(double realSecondsNow) {
 }
 
 bool SqlitePreferenceStore::WriteBackup() {
-    if (mDb == nullptr) {
-        return false;
+    if (mDb == nullptr || mBackupsLocked) {
+        return false; // Open said why
     }
+    const std::string newest = PathText(BackupFile(0));
     // Never replace the last good copy with a bad one.
     if (const std::string problem = QuickCheckProblem(mDb); !problem.empty()) {
         Log::Error("Preferences: " + PathText(mFile) + " fails its check (" + problem +
-                   "); keeping the previous backup " + PathText(BackupFile()));
+                   "); keeping the previous backup " + newest);
+        return false;
+    }
+    std::string error;
+    const std::optional<std::string> countText = QueryText(mDb, "SELECT count(*) FROM prefs", &error);
+    const std::size_t keys = countText ? std::strtoull(countText->c_str(), nullptr, 10) : 0;
+    // The first backup of a run moves the previous one to the older
+    // generation; later ones replace the newest only, so the older one always
+    // holds a save from before this run.
+    const bool rotate = !mRotatedThisRun && !mNewestBackupDamaged && Exists(BackupFile(0));
+    const fs::path replaced = BackupFile(rotate ? 1 : 0);
+    const std::size_t replacedKeys = rotate ? mOlderBackupKeys : mNewestBackupKeys;
+    if (keys == 0 && (mNewestBackupKeys > 0 || replacedKeys > 0)) {
+        if (!mEmptyBackupRefused) {
+            Log::Warning("Preferences: the save is empty; keeping the backups of " +
+                         std::to_string(std::max(mNewestBackupKeys, replacedKeys)) +
+                         " keys rather than replacing " + newest);
+        }
+        mEmptyBackupRefused = true;
         return false;
     }
     const ScopedUmask ownerOnly(S_IRWXG | S_IRWXO);
-    std::string error;
-    if (!CopyDatabase(mDb, BackupFile(), &error)) {
-        Log::Error("Preferences: could not write the backup " + PathText(BackupFile()) + " (" + error + ")");
+    const fs::path temp = WithSuffix(BackupFile(0), ".tmp");
+    bool written = WriteCopy(mDb, temp, &error);
+    if (written && rotate) {
+        written = Rename(BackupFile(0), BackupFile(1), &error);
+        if (written) {
+            mOlderBackupKeys = mNewestBackupKeys;
+            mRotatedThisRun = true;
+        }
+    }
+    if (!written || !Rename(temp, BackupFile(0), &error)) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        Log::Error("Preferences: could not write the backup " + newest + " (" + error + ")");
         return false;
     }
+    if (keys < replacedKeys) {
+        Log::Warning("Preferences: replaced the backup " + PathText(replaced) + " of " +
+                     std::to_string(replacedKeys) + " keys with one of " + std::to_string(keys));
+    }
+    mNewestBackupKeys = keys;
+    mNewestBackupDamaged = false;
     mChangedSinceBackup = HasPending();
     return true;
 }

@@ -29,20 +29,38 @@
 //   the value stays in memory; the failed keys are rewritten, in one
 //   transaction, with the next successful write or Flush. While writes keep
 //   failing no further lines are logged; the first success logs one info line.
-// - Backup: <file>.bak, a complete copy made with SQLite's online backup API
-//   into <file>.bak.tmp and renamed over the old one, so a kill mid-backup
-//   leaves the previous backup intact. Written at Flush/destruction and by
-//   MaintainBackup every kBackupIntervalSeconds, only when something changed,
-//   and only after the live database passes PRAGMA quick_check.
-// - Open: the file must open, pass quick_check, hold the prefs table and load.
-//   Otherwise it (with its -wal/-shm) is renamed to <file>.corrupt-<n>, never
-//   deleted, and the backup is restored if it passes the same checks; either
-//   way one Log::Error line names the files. A missing file with a good backup
-//   is restored as well. If the damaged file cannot even be moved aside, the
-//   store runs in memory only for this run and leaves the disk untouched.
-// - Every file is created owner-only (0600), folders 0700: the umask is set
-//   to 077 around creation (it is process-wide; open the store at start-up,
-//   before other threads create files) and the files are chmod-ed after.
+// - Backup: two generations, <file>.bak and the older <file>.bak.1. Each is
+//   a complete copy made with SQLite's online backup API into <file>.bak.tmp
+//   and renamed into place, so a kill mid-backup leaves the previous one
+//   intact. Written at Flush/destruction and by MaintainBackup every
+//   kBackupIntervalSeconds, only when something changed, and only after the
+//   live database passes PRAGMA quick_check. The first backup of a run moves
+//   .bak to .bak.1; later ones replace .bak alone, so .bak.1 always holds a
+//   save from before this run: a save that passes every check but silently
+//   lost a key (a flipped byte in its name) can still be found one run back.
+//   An empty save never replaces a backup that holds keys (one warning); a
+//   smaller one does, with a warning naming both counts. A backup that could
+//   not be read at Open is never replaced: no backup is written that run.
+// - Open: the file must open, pass quick_check, hold the prefs table, be a
+//   whole number of pages and load. Only such damage (SQLite's CORRUPT or
+//   NOTADB, a failed check, a missing table, a ragged size, a folder in its
+//   place) moves it (with its -wal/-shm) to <file>.corrupt-<n>, never deleted,
+//   and restores the newest backup generation that passes the same checks;
+//   either way one Log::Error line names the files. A missing file with a
+//   good backup is restored as well. A file that cannot be reached
+//   (permissions, read-only medium, I/O error, full disk, locks) is never
+//   damage: every file stays untouched and one line gives the cause. If it
+//   can still be read (read-only, then immutable when its -wal is empty) the
+//   game plays on its values and changes wait in memory until the file opens
+//   for writing again (tried at Flush and every kReopenIntervalSeconds);
+//   otherwise the newest good backup's values are used in memory only. If a
+//   damaged file cannot even be moved aside, the store runs in memory only
+//   for this run and leaves the disk untouched.
+// - Every file is created owner-only (0600), and the folder holding the file
+//   is made 0700 unless it is shared by design (sticky) or not the user's:
+//   the umask is set to 077 around creation (it is process-wide; open the
+//   store at start-up, before other threads create files) and the files are
+//   chmod-ed after, .corrupt-<n> copies included.
 //
 // Main thread only; one store per file per process.
 
@@ -65,6 +83,10 @@ public:
     // How long a write waits for a lock held by another connection before it
     // counts as failed; short, because it stalls the frame.
     static constexpr int kBusyTimeoutMilliseconds = 100;
+    // Real seconds between attempts to reopen a file that could only be read.
+    static constexpr double kReopenIntervalSeconds = 30.0;
+    // <file>.bak and <file>.bak.1.
+    static constexpr int kBackupGenerations = 2;
 
     // Opens (creating parent folders) or recovers the store at file; see the
     // design note for what happens to a damaged file. Never returns null: when
@@ -83,20 +105,24 @@ public:
     void Delete(std::string_view key) override;
     void DeleteAll() override;
     std::vector<std::string> Keys() const override;
+    // False while a change is held in memory only: a write failed, the file
+    // could only be read, or nothing could be opened.
+    bool IsDurable() const override;
     // Retries failed writes, checkpoints the WAL and refreshes the backup if
     // anything changed since the last one. Milliseconds; not every frame.
     void Flush() override;
 
     // Called every frame with the real (unscaled) time in seconds: refreshes
     // the backup once kBackupIntervalSeconds have passed since the last one
-    // (or since the first call) and something changed. Cheap otherwise.
+    // (or since the first call) and something changed, and tries to reopen a
+    // file that could only be read every kReopenIntervalSeconds. Cheap otherwise.
     void MaintainBackup(double realSecondsNow);
 
     const std::filesystem::path& File() const { return mFile; }
-    // <file>.bak
-    std::filesystem::path BackupFile() const;
-    // False when the database could not be opened or created and values live
-    // in memory only (the reason was logged at Open).
+    // <file>.bak for generation 0, then <file>.bak.1 (older).
+    std::filesystem::path BackupFile(int generation = 0) const;
+    // False when no database is open for writing: values live in memory, for
+    // the whole run or until a read-only file can be reopened (Open logged why).
     bool IsPersistent() const { return mDb != nullptr; }
 
 private:
@@ -104,7 +130,11 @@ private:
 
     explicit SqlitePreferenceStore(std::filesystem::path file);
     void OpenOrRecover();
-    bool Adopt(sqlite3* db, ValueMap values, std::string* outError);
+    void Restore(sqlite3* backup, ValueMap backupValues, const std::string& backupFile,
+                 const std::string& whatHappened);
+    void KeepInMemory(ValueMap values, const std::string& why);
+    bool Adopt(sqlite3* db, std::string* outError);
+    bool Reopen();
     void CloseDatabase();
     void Persist(const std::string* key, bool everything);
     bool WriteChanges(const std::string* key, bool everything, std::string* outError);
@@ -129,6 +159,17 @@ private:
     // A failed DeleteAll: the whole table must be rewritten from memory.
     bool mPendingResync = false;
     bool mWriteFailing = false;
+    // Nothing on disk is written this run; see Open.
+    bool mMemoryOnly = false;
+    double mLastReopenSeconds = 0.0;
+
+    // A backup generation could not be read at Open: none is written.
+    bool mBackupsLocked = false;
+    bool mRotatedThisRun = false;
+    bool mNewestBackupDamaged = false;
+    bool mEmptyBackupRefused = false;
+    std::size_t mNewestBackupKeys = 0;
+    std::size_t mOlderBackupKeys = 0;
 
     bool mChangedSinceBackup = false;
     bool mBackupClockStarted = false;

@@ -5,9 +5,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/Camera.h"
+#include "tests/engine/prefs/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace rr {
 namespace {
@@ -74,12 +77,43 @@ TEST_F(EngineCommandsTest, ReadersAnswerForTheObjectsTheyKnow) {
 }
 
 TEST_F(EngineCommandsTest, PrefsAndClockRoundTrip) {
-    EXPECT_EQ(Run("prefs-set Sound float 0.5")["value"], 0.5);
+    const auto set = Run("prefs-set Sound float 0.5");
+    EXPECT_EQ(set["value"], 0.5);
+    EXPECT_EQ(set["durable"], false) << "a memory store keeps nothing";
     EXPECT_EQ(prefs.GetFloat("Sound"), 0.5f);
     EXPECT_EQ(Run("prefs-get Sound")["type"], "float");
     EXPECT_EQ(Run("prefs-set LEVEL int 99999999999")["ok"], false);
     EXPECT_EQ(Run("clock-set 2026-03-01T08:00:00")["now"], "2026-03-01T08:00:00");
     EXPECT_EQ(Run("clock-advance 3600")["now"], "2026-03-01T09:00:00");
+}
+
+// The game holds the value either way; durable tells a script whether a
+// restart would still read it.
+TEST(EngineCommandsPrefsTest, PrefsSetSaysWhetherTheValueReachedTheDisk) {
+    test::TempFolder folder;
+    const auto file = folder.Path() / "prefs.db";
+    auto store = SqlitePreferenceStore::Open(file);
+    Preferences prefs(*store);
+    FrameLoop loop;
+    AutomationServer server;
+    EngineCommands commands(server, loop, prefs, nullptr);
+    const auto run = [&](const std::string& line) {
+        return nlohmann::json::parse(server.Execute(line));
+    };
+
+    EXPECT_EQ(run("prefs-set LEVEL int 3")["durable"], true);
+
+    sqlite3* locker = nullptr; // holds the write lock: every write fails
+    ASSERT_EQ(sqlite3_open(file.c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto failed = run("prefs-set LEVEL int 4");
+    EXPECT_EQ(failed["ok"], true);
+    EXPECT_EQ(failed["value"], 4);
+    EXPECT_EQ(failed["durable"], false);
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+
+    EXPECT_EQ(run("prefs-set COIN int 10")["durable"], true) << "the next write saves both";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 #include "engine/base/Log.h"
+#include "tests/engine/prefs/FaultyVfs.h"
 #include "tests/engine/prefs/TempFolder.h"
 
 #include <algorithm>
@@ -133,6 +134,7 @@ protected:
     // Nested, so Open has folders to create.
     fs::path File() const { return mFolder.Path() / "user" / "data" / "prefs.db"; }
     fs::path Backup() const { return WithSuffix(File(), ".bak"); }
+    fs::path OlderBackup() const { return WithSuffix(File(), ".bak.1"); }
     std::unique_ptr<SqlitePreferenceStore> Open() const { return SqlitePreferenceStore::Open(File()); }
 
     const ValueMap kSave = {
@@ -574,6 +576,233 @@ TEST_F(SqlitePreferenceStoreTest, FailedWritesAreKeptAndSavedOnceWritingWorksAga
         EXPECT_EQ(CountLines(log, LogLevel::Info), 1u) << "saving works again";
         store.reset();
         ExpectHolds(*Open(), c.expected);
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, RecoveryTakesTheNewestGoodBackupGeneration) {
+    struct Case {
+        const char* name;
+        bool newestDamaged;
+        int32_t level;
+    };
+    const Case cases[] = {{"the newest is good", false, 13}, {"the newest is damaged", true, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(File().parent_path());
+        WriteSave();
+        Open()->Set("level", int32_t{13}); // a second run: level 12 moves to the older generation
+        ASSERT_EQ(ReadIntFromFile(OlderBackup(), "level"), 12);
+        WriteBytes(File(), 0, Garbage(fs::file_size(File())));
+        if (c.newestDamaged) {
+            WriteBytes(Backup(), 0, Garbage(fs::file_size(Backup())));
+        }
+
+        LogCapture log;
+        auto store = Open();
+
+        EXPECT_TRUE(SameValue(store->Get("level"), c.level));
+        EXPECT_TRUE(
+            ErrorLineNames(log, {File().string(), (c.newestDamaged ? OlderBackup() : Backup()).string()}));
+    }
+}
+
+// A flipped byte in a key's name passes every check: the key is simply gone.
+TEST_F(SqlitePreferenceStoreTest, AKeyLostInTheNewestBackupSurvivesInTheOlderOneAfterRecovery) {
+    WriteSave();
+    Open()->Set("level", int32_t{13});
+    std::string backup = ReadBytes(Backup());
+    const std::size_t name = backup.find("level");
+    ASSERT_NE(name, std::string::npos);
+    WriteBytes(Backup(), name + 2, "w"); // "lewel" still sorts between "coins" and "skin"
+    WriteBytes(File(), 0, Garbage(fs::file_size(File())));
+
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->Get("level").has_value()) << "nothing can tell the newest backup is wrong";
+        store->Set("coins", int32_t{1}); // the recovered run writes its own backup
+    }
+
+    EXPECT_EQ(ReadIntFromFile(OlderBackup(), "level"), 12);
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0777u;
+}
+
+TEST_F(SqlitePreferenceStoreTest, LooseModesOfTheDataFolderAndOfDamagedCopiesAreTightened) {
+    WriteSave();
+    const fs::path folder = File().parent_path();
+    fs::permissions(folder.parent_path(), fs::perms::all, fs::perm_options::replace);
+    fs::permissions(folder, fs::perms::all, fs::perm_options::replace);
+    WriteBytes(File(), 0, Garbage(100));
+    fs::permissions(File(), fs::perms::all, fs::perm_options::replace);
+
+    Open().reset();
+
+    EXPECT_EQ(ModeOf(folder), 0700u) << "the folder holding the save";
+    EXPECT_EQ(ModeOf(folder.parent_path()), 0777u) << "its parents are not the game's";
+    EXPECT_EQ(ModeOf(WithSuffix(File(), ".corrupt-1")), 0600u);
+}
+
+// The live file holds a newer level than the backup, as after playing since
+// the last backup: the cases show whose values the game plays on.
+class SqliteAccessFaultTest : public SqlitePreferenceStoreTest {
+protected:
+    void WriteLiveNewerThanBackup() {
+        fs::remove_all(File().parent_path());
+        WriteSave();
+        RunSql(File(), "UPDATE prefs SET value = 13 WHERE key = 'level'");
+        mLive = ReadBytes(File());
+        mBackup = ReadBytes(Backup());
+    }
+    ValueMap Live() const {
+        ValueMap values = kSave;
+        values["level"] = int32_t{13};
+        return values;
+    }
+    void ExpectFilesUntouched(const char* when) const {
+        EXPECT_EQ(ReadBytes(File()), mLive) << when;
+        EXPECT_EQ(ReadBytes(Backup()), mBackup) << when;
+        EXPECT_FALSE(fs::exists(WithSuffix(File(), ".corrupt-1"))) << when;
+        EXPECT_FALSE(fs::exists(OlderBackup())) << when;
+    }
+
+    test::FaultyVfs mVfs;
+    std::string mLive;
+    std::string mBackup;
+};
+
+TEST_F(SqliteAccessFaultTest, OnlyDamageMovesASaveAsideAndChangesAreSavedWhenWritingWorksAgain) {
+    using Faults = test::FaultyVfs::Faults;
+    struct Case {
+        const char* name;
+        std::function<void(test::FaultyVfs&, const fs::path& file)> apply;
+        // Plays on the live file and saves to it once the fault is gone;
+        // otherwise plays on the backup's values and writes nothing this run.
+        bool playsOnTheLiveFile;
+    };
+    const Case cases[] = {
+        {"disk full",
+         [](test::FaultyVfs& vfs, const fs::path& file) {
+             vfs.FailFolder(file.parent_path(), Faults{.write = SQLITE_FULL, .shm = SQLITE_IOERR_SHMSIZE});
+         },
+         true},
+        {"read-only file",
+         [](test::FaultyVfs& vfs, const fs::path& file) { vfs.Fail(file, Faults{.readOnly = true}); }, true},
+        {"read-only folder",
+         [](test::FaultyVfs& vfs, const fs::path& file) { vfs.MakeFolderReadOnly(file.parent_path()); },
+         true},
+        {"live file refused",
+         [](test::FaultyVfs& vfs, const fs::path& file) { vfs.Fail(file, Faults{.open = SQLITE_CANTOPEN}); },
+         false},
+        {"live file unreadable",
+         [](test::FaultyVfs& vfs, const fs::path& file) {
+             vfs.Fail(file, Faults{.open = SQLITE_IOERR_READ});
+         },
+         false},
+        {"live file locked",
+         [](test::FaultyVfs& vfs, const fs::path& file) { vfs.Fail(file, Faults{.open = SQLITE_BUSY}); },
+         false},
+        {"live file not permitted",
+         [](test::FaultyVfs& vfs, const fs::path& file) { vfs.Fail(file, Faults{.open = SQLITE_PERM}); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLiveNewerThanBackup();
+        c.apply(mVfs, File());
+
+        LogCapture log;
+        auto store = Open();
+        ExpectHolds(*store, c.playsOnTheLiveFile ? Live() : kSave);
+        EXPECT_EQ(CountLines(log, LogLevel::Error), 1u);
+        EXPECT_TRUE(ErrorLineNames(log, {File().string()}));
+        EXPECT_EQ(store->IsDurable(), c.playsOnTheLiveFile) << "before any change";
+        ExpectFilesUntouched("at open");
+
+        store->Set("level", int32_t{20});
+        EXPECT_FALSE(store->IsDurable());
+        mVfs.Heal();
+        store->Flush();
+        EXPECT_EQ(store->IsDurable(), c.playsOnTheLiveFile);
+        store.reset();
+
+        if (c.playsOnTheLiveFile) {
+            EXPECT_TRUE(SameValue(Open()->Get("level"), int32_t{20}));
+        } else {
+            ExpectFilesUntouched("after the run");
+            ExpectHolds(*Open(), Live());
+        }
+    }
+}
+
+TEST_F(SqliteAccessFaultTest, WithNothingReadableTheGoodBackupIsNotOverwrittenByTheEmptySave) {
+    WriteLiveNewerThanBackup();
+    const test::FaultyVfs::Faults refused{.open = SQLITE_CANTOPEN};
+    mVfs.Fail(File(), refused);
+    mVfs.Fail(Backup(), refused);
+
+    LogCapture log;
+    auto store = Open();
+    EXPECT_TRUE(store->Keys().empty());
+    store->Flush();
+    store.reset();
+    mVfs.Heal();
+
+    ExpectFilesUntouched("after the run");
+    EXPECT_EQ(CountLines(log, LogLevel::Error), 1u);
+    EXPECT_EQ(ReadIntFromFile(Backup(), "level"), 12);
+}
+
+TEST_F(SqlitePreferenceStoreTest, NoBackupIsLostSilently) {
+    struct Case {
+        const char* name;
+        bool backupUnreadable;
+        std::function<void(SqlitePreferenceStore&)> run;
+        // The backup file that must still hold the whole save, and the
+        // fragment of the one warning that says why.
+        std::function<fs::path()> keeper;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"an unreadable backup is never replaced", true,
+         [](SqlitePreferenceStore& s) { s.Set("level", int32_t{30}); }, [&] { return Backup(); },
+         "cannot read the backup"},
+        {"an empty save does not replace a backup with keys", false,
+         [](SqlitePreferenceStore& s) { s.DeleteAll(); }, [&] { return Backup(); }, "the save is empty"},
+        {"a smaller save replaces one, saying so, and the other generation keeps it", false,
+         [](SqlitePreferenceStore& s) {
+             s.Delete("skin");
+             s.Flush();
+             s.Delete("coins");
+             s.Flush();
+         },
+         [&] { return OlderBackup(); }, "keys with one of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(File().parent_path());
+        WriteSave();
+        test::FaultyVfs vfs;
+        if (c.backupUnreadable) {
+            vfs.Fail(Backup(), test::FaultyVfs::Faults{.open = SQLITE_CANTOPEN});
+        }
+        LogCapture log;
+        {
+            auto store = Open();
+            c.run(*store);
+        }
+        vfs.Heal();
+        auto logged = [&](const char* fragment) {
+            return std::count_if(log.Lines().begin(), log.Lines().end(), [&](const LogLine& line) {
+                return line.level == LogLevel::Warning && line.text.find(fragment) != std::string::npos;
+            });
+        };
+        EXPECT_EQ(logged(c.warning), 1);
+        EXPECT_EQ(CountLines(log, LogLevel::Error), 0u);
+        auto kept = SqlitePreferenceStore::Open(c.keeper());
+        ExpectHolds(*kept, kSave);
     }
 }
 
