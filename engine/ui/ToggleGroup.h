@@ -12,9 +12,9 @@ class Toggle;
 // Tabs: the Toggles on this object's direct children, in sibling order, of
 // which exactly one is on. Clicking the tab that is on does nothing; clicking
 // another turns it on and the previous one off (each toggle hears its own
-// change) and fires onValueChanged once with the new tab's index. Until
-// something is chosen the first tab that is on stays on (the first tab if
-// none is). Hidden tabs keep their index. Main thread only.
+// change) and fires onValueChanged once with the new tab's index. At Start,
+// or when asked before, the first tab that is on stays on (the first tab if
+// none is) and the others go off silently. Hidden tabs keep their index. Main thread only.
 class ToggleGroup final : public ComponentOf<ToggleGroup> {
 public:
     UiEvent<int> onValueChanged;
@@ -32,6 +32,9 @@ public:
 
     // Called by a tab of this group that has just turned on.
     void TabTurnedOn(const Toggle& tab);
+
+    // Settles the tabs before the first frame shows them.
+    void Start() override { ActiveIndex(); }
 
 private:
     Toggle* TabAt(int index) const;

@@ -40,8 +40,11 @@ protected:
 };
 
 TEST_F(ToggleGroupTest, ExactlyOneTabIsOnAndSwitchingFiresOneGroupChange) {
-    EXPECT_EQ(group->ActiveIndex(), 0) << "every toggle starts on: the first one stays";
-    EXPECT_EQ(States(), (std::vector<bool>{true, false, false, false}));
+    loop.RunFrames(1);
+    EXPECT_EQ(States(), (std::vector<bool>{true, false, false, false}))
+        << "every toggle starts on: the first stays";
+    EXPECT_EQ(group->ActiveIndex(), 0);
+    EXPECT_TRUE(changes.empty());
 
     Tap(At({TabX(2), 0}));
     EXPECT_EQ(changes, (std::vector<std::string>{"tab2 on", "tab0 off", "group 2"}));
