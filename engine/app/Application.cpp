@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/ApplicationSettings.h"
 #include "engine/app/AutomationServer.h"
 #include "engine/app/EngineCommands.h"
 #include "engine/app/FrameLoop.h"
@@ -27,9 +28,6 @@
 
 namespace rr {
 namespace {
-
-// The window paces itself to this when vsync does not (a virtual display).
-constexpr std::chrono::duration<double> kTargetFrame(1.0 / 60.0);
 
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -199,7 +197,9 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
     });
 
     using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now() - std::chrono::duration_cast<Clock::duration>(kTargetFrame);
+    Clock::time_point last =
+        Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(ApplicationSettings::TargetFrameSeconds()));
     while (window.PumpEvents(&loop.GetPointerRouter()) && !automation.QuitRequested()) {
         if (script.is_open()) {
             std::string line;
@@ -221,11 +221,11 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
         loop.RunFrame(static_cast<float>(delta.count()));
 
         // Vsync usually holds the frame; where it does not (or while
-        // minimised) sleep out the rest of it rather than spin.
+        // minimised, or below the refresh rate) sleep out the rest of it
+        // rather than spin.
         const std::chrono::duration<double> spent = Clock::now() - last;
-        if (spent < kTargetFrame - std::chrono::milliseconds(1)) {
-            std::this_thread::sleep_for(kTargetFrame - spent);
-        }
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(ApplicationSettings::PacingSleep(spent.count())));
     }
     loop.SetRenderer({});
     return 0;

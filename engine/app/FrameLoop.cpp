@@ -16,6 +16,7 @@ FrameLoop::FrameLoop() {
     TweenManager::SetCurrent(&mTweens);
     RoutineScheduler::SetCurrent(&mRoutines);
     PointerRouter::SetCurrent(&mPointer);
+    MainThreadDispatcher::SetCurrent(&mDispatcher);
 }
 
 FrameLoop::~FrameLoop() {
@@ -30,6 +31,7 @@ FrameLoop::~FrameLoop() {
 
 void FrameLoop::RunFrame(double unscaledDelta) {
     const int steps = Time::BeginFrame(unscaledDelta);
+    mDispatcher.RunPending();
     for (int step = 0; step < steps; ++step) {
         Time::BeginFixedStep();
         mScene.RunFixedUpdate();

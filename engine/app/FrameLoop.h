@@ -3,6 +3,7 @@
 #include "engine/input/PointerRouter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
+#include "engine/timing/MainThreadDispatcher.h"
 #include "engine/timing/RoutineScheduler.h"
 #include "engine/tween/TweenManager.h"
 
@@ -12,6 +13,7 @@ namespace rr {
 
 // Owns the systems of one running game and runs its frames, always in this
 // order (docs/ARCHITECTURE.md, "One frame"):
+//   0. work posted to the main-thread dispatcher since the last frame;
 //   1. physics steps, while the accumulator holds a 0.02 s step: FixedUpdate,
 //      the physics step with its trigger callbacks, then routines waiting for
 //      the step;
@@ -48,6 +50,7 @@ public:
     TweenManager& GetTweenManager() { return mTweens; }
     RoutineScheduler& GetRoutines() { return mRoutines; }
     PointerRouter& GetPointerRouter() { return mPointer; }
+    MainThreadDispatcher& GetDispatcher() { return mDispatcher; }
 
 private:
     // Declaration order is teardown order in reverse: the scene goes first,
@@ -56,6 +59,7 @@ private:
     TweenManager mTweens;
     RoutineScheduler mRoutines;
     PointerRouter mPointer;
+    MainThreadDispatcher mDispatcher;
     Scene mScene;
     std::function<void()> mRender;
     std::function<void()> mAfterFrame;

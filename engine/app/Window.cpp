@@ -1,6 +1,7 @@
 #include "engine/app/Window.h"
 
 #include "engine/app/ApplicationEvents.h"
+#include "engine/app/ApplicationSettings.h"
 #include "engine/base/Log.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/scene/Screen.h"
@@ -66,10 +67,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         outError = std::string("cannot make the OpenGL context current: ") + SDL_GetError();
         return nullptr;
     }
-    if (!settings.offscreen && settings.vsync && SDL_GL_SetSwapInterval(1) != 0) {
-        Log::Info("Window: no vsync here; frames are paced by the clock");
-    }
-    SDL_DisableScreenSaver();
+    window->ApplySettings();
     window->UpdateScreenSize();
     return window;
 }
@@ -101,6 +99,25 @@ glm::ivec2 Window::DrawableSize() const {
     return {width, height};
 }
 
+void Window::ApplySettings() {
+    const bool vsync = ApplicationSettings::Vsync();
+    if (!mOffscreen && mAppliedVsync != vsync) {
+        mAppliedVsync = vsync;
+        if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync) {
+            Log::Info("Window: no vsync here; frames are paced by the clock");
+        }
+    }
+    const bool keepScreenOn = ApplicationSettings::KeepScreenOn();
+    if (mAppliedKeepScreenOn != keepScreenOn) {
+        mAppliedKeepScreenOn = keepScreenOn;
+        if (keepScreenOn) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    }
+}
+
 void Window::UpdateScreenSize() {
     const glm::ivec2 size = DrawableSize();
     if (size.x > 0 && size.y > 0) {
@@ -125,6 +142,7 @@ glm::vec2 Window::TouchToScreen(float x, float y) const {
 }
 
 bool Window::PumpEvents(PointerRouter* router) {
+    ApplySettings();
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {

@@ -18,7 +18,6 @@ struct WindowSettings {
     // SDL's offscreen video driver with EGL: no display needed, nothing is
     // shown (screenshots, picture tests). Otherwise a resizable window.
     bool offscreen = false;
-    bool vsync = true;
 };
 
 // The game's window (or its offscreen stand-in) and its OpenGL 3.3 core
@@ -27,8 +26,9 @@ struct WindowSettings {
 // pixels of the drawable, bottom-left origin); focus loss and minimising into
 // ApplicationEvents::RaisePause(true), focus and restore into
 // RaisePause(false); SDL's low-memory event into RaiseLowMemory; a resize
-// into Screen::SetSize. The screen saver stays off while it is open.
-// Main thread only; one window at a time.
+// into Screen::SetSize. Vsync and the screen saver follow
+// ApplicationSettings, checked at every PumpEvents (an offscreen window has
+// no vsync). Main thread only; one window at a time.
 class Window {
 public:
     // Opens the window with its context current, and sets Screen to its
@@ -54,6 +54,7 @@ public:
 private:
     Window() = default;
     void UpdateScreenSize();
+    void ApplySettings();
     glm::vec2 MouseToScreen(int x, int y) const;
     glm::vec2 TouchToScreen(float x, float y) const;
 
@@ -63,6 +64,8 @@ private:
     bool mVideoStarted = true;
     bool mDriverChanged = false;
     std::optional<std::string> mPreviousDriver;
+    std::optional<bool> mAppliedVsync;
+    std::optional<bool> mAppliedKeepScreenOn;
     bool mMinimized = false;
     bool mMouseHeld = false;
     bool mFingerHeld = false;

@@ -3,9 +3,29 @@
 #include "engine/render/Shaders.h"
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace rr {
+namespace {
+
+bool SameClip(const Quad& a, const Quad& b) {
+    return a.clipped == b.clipped && (!a.clipped || (a.clipMin == b.clipMin && a.clipMax == b.clipMax));
+}
+
+// Whole pixels that any part of the clip rect touches.
+void Scissor(const Quad& quad) {
+    if (!quad.clipped) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const glm::ivec2 min(glm::floor(quad.clipMin));
+    const glm::ivec2 max(glm::ceil(quad.clipMax));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(min.x, min.y, std::max(max.x - min.x, 0), std::max(max.y - min.y, 0));
+}
+
+} // namespace
 
 std::unique_ptr<OverlayRenderer> OverlayRenderer::Create() {
     auto program = GlProgram::Create("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment);
@@ -76,20 +96,24 @@ int OverlayRenderer::Draw(const QuadBatch& batch, int width, int height, Texture
     int drawCalls = 0;
     std::size_t first = 0;
     while (first < batch.quads.size()) {
-        const std::uint32_t texture = batch.quads[first].texture;
+        const Quad& head = batch.quads[first];
+        const std::uint32_t texture = head.texture;
         std::size_t end = first + 1;
-        while (end < batch.quads.size() && batch.quads[end].texture == texture) {
+        while (end < batch.quads.size() && batch.quads[end].texture == texture &&
+               SameClip(batch.quads[end], head)) {
             ++end;
         }
         if (texture != 0) {
             textures.Bind(texture);
         }
+        Scissor(head);
         BindInstances(first * sizeof(QuadInstance));
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(end - first));
         ++drawCalls;
         first = end;
     }
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     return drawCalls;
 }

@@ -13,7 +13,8 @@ class TextureCache;
 // Draws a QuadBatch over the bound framebuffer: each quad one instance of a
 // shader that computes rounded corners, outline and shadow from distances,
 // so edges are smooth at any size without multisampling. Consecutive quads
-// that share a texture go in one draw call. Needs the GL context current for
+// that share a texture and a clip rect go in one draw call; a clip rect is
+// a scissor. Needs the GL context current for
 // its whole life.
 class OverlayRenderer {
 public:

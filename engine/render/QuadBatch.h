@@ -21,7 +21,9 @@ namespace rr {
 // - texture != 0 samples that TextureRegistry id between uvMin (at min) and uvMax
 //   (at max), v = 0 being the texture's first row; the sample is multiplied with
 //   colour. alphaTexture = true means a one-channel coverage texture (glyphs):
-//   the result is colour with alpha times coverage.
+//   the result is colour with alpha times coverage;
+// - clipped = true draws only the pixels inside [clipMin, clipMax] (a scroll
+//   view's viewport), shadow included.
 struct Quad {
     glm::vec2 min, max;
     glm::vec4 colour;
@@ -34,6 +36,8 @@ struct Quad {
     std::uint32_t texture = 0;
     glm::vec2 uvMin{0}, uvMax{1};
     bool alphaTexture = false;
+    bool clipped = false;
+    glm::vec2 clipMin{0}, clipMax{0};
 };
 
 // The overlay of one frame: quads drawn in order (painter's), over the 3D scene,

@@ -3,8 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/timing/Routine.h"
 #include "engine/timing/RoutineHandle.h"
-
-#include <vector>
+#include "engine/timing/RoutineHost.h"
 
 namespace rr {
 
@@ -28,7 +27,7 @@ protected:
     void OnBeforeDestroy() override { StopAllCoroutines(); }
 
 private:
-    std::vector<RoutineHandle> mRoutines;
+    RoutineHost mRoutines;
 };
 
 // `class Hearts : public BehaviourOf<Hearts> {...}`

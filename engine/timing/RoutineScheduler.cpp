@@ -47,6 +47,14 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+    return Launch(&owner, std::move(routine));
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine) {
+    return Launch(nullptr, std::move(routine));
+}
+
+RoutineHandle RoutineScheduler::Launch(Component* owner, Routine routine) {
     if (!routine.IsValid()) {
         return {};
     }
@@ -62,6 +70,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     auto task = std::make_unique<RoutineTask>();
     task->handle = {slot, ++mGenerations[slot]};
     task->owner = Ref<Component>(owner);
+    task->hasOwner = owner != nullptr;
     task->root = std::move(routine);
     task->root.GetHandle().promise().task = task.get();
     task->leaf = task->root.GetHandle();
@@ -174,7 +183,7 @@ void RoutineScheduler::ResumeAfterUpdate() {
         if (!IsCurrent(entry)) {
             continue;
         }
-        if (!entry.task->owner) {
+        if (entry.task->hasOwner && !entry.task->owner) {
             Free(*entry.task);
             continue;
         }

@@ -18,6 +18,7 @@ struct RoutineTask {
     Routine root;
     std::coroutine_handle<> leaf;
     Ref<Component> owner;
+    bool hasOwner = true; // false: a RoutineHost's routine, ended only by a stop
     WaitSpec wait;
     std::uint64_t waitFrame = 0; // frame in which the current wait began
     double deadline = 0.0;
@@ -52,6 +53,9 @@ public:
     // Starts routine on owner and runs it to its first wait before returning.
     // Returns an empty handle if the routine finished in that first run.
     RoutineHandle Start(Component& owner, Routine routine);
+    // The same without an owner component: it runs until it ends or is
+    // stopped by handle (RoutineHost).
+    RoutineHandle Start(Routine routine);
     // Destroys the routine's frames without resuming them. Safe on ended handles.
     void Stop(RoutineHandle handle);
     bool IsRunning(RoutineHandle handle) const { return Find(handle) != nullptr; }
@@ -72,6 +76,7 @@ private:
         std::uint32_t serial;
     };
 
+    RoutineHandle Launch(Component* owner, Routine routine);
     RoutineTask* Find(RoutineHandle handle) const;
     void Resume(RoutineTask& task);
     void Free(RoutineTask& task);

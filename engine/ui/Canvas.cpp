@@ -4,12 +4,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
+#include <optional>
 
 namespace rr {
 namespace {
@@ -29,18 +32,43 @@ glm::vec2 PixelsPerUnit(const glm::mat4& world) {
     return {glm::length(glm::vec2(world[0])), glm::length(glm::vec2(world[1]))};
 }
 
+UiRect Intersection(const UiRect& a, const UiRect& b) {
+    return {glm::max(a.min, b.min), glm::min(a.max, b.max)};
+}
+
+bool Overlaps(const UiRect& a, const UiRect& b) {
+    const UiRect common = Intersection(a, b);
+    return common.min.x < common.max.x && common.min.y < common.max.y;
+}
+
+// What the children of element are clipped to.
+std::optional<UiRect> ClipBelow(const UiElement& element) {
+    const RectMask* mask = element.object->GetComponent<RectMask>();
+    if (mask == nullptr || !mask->IsActiveAndEnabled()) {
+        return element.clipped ? std::optional(element.clipRect) : std::nullopt;
+    }
+    return element.clipped ? Intersection(element.clipRect, element.screenRect) : element.screenRect;
+}
+
 void Visit(GameObject& object, const UiRect& rect, const glm::mat4& drawWorld, const glm::mat4& hitWorld,
-           const std::function<void(const UiElement&)>& visit) {
-    visit(UiElement{&object, Bounds(drawWorld, rect), Bounds(hitWorld, rect), PixelsPerUnit(drawWorld)});
+           const std::optional<UiRect>& clip, const std::function<void(const UiElement&)>& visit) {
+    const UiElement element{
+        &object,          Bounds(drawWorld, rect), Bounds(hitWorld, rect), PixelsPerUnit(drawWorld),
+        clip.has_value(), clip.value_or(UiRect{})};
+    visit(element);
+    const std::optional<UiRect> childClip = ClipBelow(element);
     for (const auto& child : object.Children()) {
         // A nested canvas draws on its own, in the canvas stack.
         if (!child->ActiveSelf() || child->GetComponent<Canvas>() != nullptr) {
             continue;
         }
-        // Widgets settle their look (pressed shrink, tints) before their rect is placed.
+        // Widgets settle their look (pressed shrink, tints) and layout groups
+        // size themselves before their rect is placed.
         for (const auto& component : child->Components()) {
             if (auto* selectable = dynamic_cast<Selectable*>(component.get())) {
                 selectable->RefreshLook();
+            } else if (auto* group = dynamic_cast<LayoutGroup*>(component.get()); group && group->Enabled()) {
+                group->Arrange();
             }
         }
         RectTransform* rectTransform = child->GetComponent<RectTransform>();
@@ -49,7 +77,7 @@ void Visit(GameObject& object, const UiRect& rect, const glm::mat4& drawWorld, c
         const float shrink = rectTransform != nullptr ? rectTransform->VisualScale() : 1.0f;
         Visit(*child, childRect,
               drawWorld * local * glm::scale(glm::mat4(1.0f), glm::vec3(shrink, shrink, 1.0f)),
-              hitWorld * local, visit);
+              hitWorld * local, childClip, visit);
     }
 }
 
@@ -107,15 +135,26 @@ UiRect Canvas::LocalRect() {
 void Canvas::Walk(const std::function<void(const UiElement&)>& visit) {
     const UiRect rect = LocalRect();
     const glm::mat4 world = GetTransform().LocalToWorldMatrix();
-    Visit(GetGameObject(), rect, world, world, visit);
+    Visit(GetGameObject(), rect, world, world, std::nullopt, visit);
 }
 
 void Canvas::BuildQuads(QuadBatch& batch) {
     Walk([&batch](const UiElement& element) {
+        if (element.clipped && !Overlaps(element.clipRect, element.screenRect)) {
+            return; // scrolled out of its viewport
+        }
+        const std::size_t first = batch.quads.size();
         for (const auto& component : element.object->Components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
             if (graphic != nullptr && graphic->IsActiveAndEnabled()) {
                 graphic->Populate(batch, element);
+            }
+        }
+        if (element.clipped) {
+            for (std::size_t index = first; index < batch.quads.size(); ++index) {
+                batch.quads[index].clipped = true;
+                batch.quads[index].clipMin = element.clipRect.min;
+                batch.quads[index].clipMax = element.clipRect.max;
             }
         }
     });

@@ -18,6 +18,8 @@ struct UiElement {
     UiRect screenRect;             // where it draws, pressed-button shrink included (pixels)
     UiRect hitRect;                // where it takes presses: the same rect without the shrink
     glm::vec2 pixelsPerUnit{1.0f}; // screen pixels per canvas unit along x and y
+    bool clipped = false;          // under a RectMask: visible and hit only inside clipRect
+    UiRect clipRect;               // the masks' intersection (pixels)
 };
 
 // The root of a screen overlay of UI: its descendants with a RectTransform are

@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/ui/ToggleGroup.h"
+
 namespace rr {
 
 void Toggle::Wire() {
@@ -13,10 +15,17 @@ void Toggle::Wire() {
 }
 
 void Toggle::SetIsOn(bool on) {
+    ToggleGroup* group = ToggleGroup::Of(*this);
+    if (group != nullptr && mIsOn && !on) {
+        return; // a tab goes off only when another comes on
+    }
     const bool changed = on != mIsOn;
     SetIsOnWithoutNotify(on);
     if (changed) {
         onValueChanged.Invoke(mIsOn);
+        if (group != nullptr) {
+            group->TabTurnedOn(*this);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 
 #include <vector>
@@ -89,7 +90,8 @@ UiHit UiInput::HitTest(glm::vec2 screen) {
         elements.clear();
         (*canvas)->Walk([&elements](const UiElement& element) { elements.push_back(element); });
         for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
-            if (element->hitRect.Contains(screen) && TakesInput(*element->object)) {
+            const bool visible = !element->clipped || element->clipRect.Contains(screen);
+            if (visible && element->hitRect.Contains(screen) && TakesInput(*element->object)) {
                 return {element->object, HandlerOf(*element->object)};
             }
         }
@@ -100,6 +102,7 @@ UiHit UiInput::HitTest(glm::vec2 screen) {
 bool UiInput::Press(glm::vec2 screen) {
     const UiHit hit = HitTest(screen);
     sPressed = hit.handler;
+    sPressAt = screen;
     if (hit.object == nullptr) {
         return false;
     }
@@ -113,6 +116,12 @@ void UiInput::Move(glm::vec2 screen) {
     Selectable* pressed = sPressed.Get();
     if (pressed == nullptr) {
         return;
+    }
+    if (ScrollView* scroll = ScrollView::ClaimingDrag(*pressed, sPressAt, screen)) {
+        pressed->OnUiRelease(screen, false);
+        scroll->OnUiPress(sPressAt);
+        sPressed = scroll;
+        pressed = scroll;
     }
     const bool over = HitTest(screen).handler == pressed;
     pressed->OnUiDrag(screen, over);

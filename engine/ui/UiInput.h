@@ -19,6 +19,10 @@
 // it is still the handler there, so a click needs the release on the same
 // button and nothing new on top of it.
 //
+// A gesture on a widget inside a ScrollView's content passes to the scroll
+// view once the pointer has travelled past its drag threshold: the widget lets
+// go without a click and the list scrolls (ScrollView.h).
+//
 // The gesture's widget is held through a Ref: a widget destroyed mid-gesture
 // simply hears nothing more.
 
@@ -62,6 +66,7 @@ private:
     static void EndGesture();
 
     inline static Ref<Selectable> sPressed;
+    inline static glm::vec2 sPressAt{0.0f};
 };
 
 } // namespace rr

@@ -13,10 +13,15 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Icon.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiInput.h"
 #include "game/audio/MusicsManager.h"
 #include "game/audio/PlaySoundOnClick.h"
@@ -24,8 +29,10 @@
 #include "game/ui/UiKit.h"
 #include "game/ui/UiPalette.h"
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +119,68 @@ void BuildAudio(rr::Scene& scene) {
     object.SetActive(true);
 }
 
+// Four tabs over a scrolled grid of 15 slots that the open tab colours, as a
+// shop lays them out: drag the grid, tap a tab.
+void BuildShopGrid(const UiKit& kit, rr::Transform& canvas) {
+    static constexpr std::array<glm::vec4, 4> kTabColours = {UiPalette::kOrange, UiPalette::kGreen,
+                                                             glm::vec4(0.25f, 0.52f, 0.92f, 1.0f),
+                                                             glm::vec4(0.91f, 0.27f, 0.26f, 1.0f)};
+    rr::ToggleGroup& tabs = kit.Rect(canvas, "Tabs", {0.0f, -540.0f}, {900.0f, 80.0f})
+                                .GetGameObject()
+                                .AddComponent<rr::ToggleGroup>();
+    for (std::size_t index = 0; index < kTabColours.size(); ++index) {
+        rr::Image& face = kit.Rect(tabs.GetTransform(), "tab" + std::to_string(index),
+                                   {-337.5f + 225.0f * static_cast<float>(index), 0.0f}, {210.0f, 70.0f})
+                              .GetGameObject()
+                              .AddComponent<rr::Image>();
+        face.colour = kTabColours[index];
+        face.cornerRadius = 30.0f;
+        rr::Image& mark = kit.Rect(face.GetTransform(), "Checkmark", {0.0f, -50.0f}, {150.0f, 12.0f})
+                              .GetGameObject()
+                              .AddComponent<rr::Image>();
+        mark.colour = UiPalette::kInk;
+        mark.cornerRadius = 7.0f;
+        face.GetGameObject().AddComponent<rr::Toggle>();
+    }
+
+    rr::Image& list = kit.Rect(canvas, "ShopList", {0.0f, -775.0f}, {900.0f, 310.0f})
+                          .GetGameObject()
+                          .AddComponent<rr::Image>();
+    list.colour = UiPalette::kPanel;
+    list.cornerRadius = 40.0f;
+    list.GetGameObject().AddComponent<rr::RectMask>();
+    rr::RectTransform& content = kit.Rect(list.GetTransform(), "Content", {0.0f, 0.0f}, {0.0f, 0.0f});
+    content.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    content.pivot = {0.5f, 1.0f};
+    rr::GridLayoutGroup& grid = content.GetGameObject().AddComponent<rr::GridLayoutGroup>();
+    grid.padding = {.left = 30.0f, .right = 30.0f, .top = 30.0f, .bottom = 30.0f};
+    grid.cellSize = {260.0f, 120.0f};
+    grid.spacing = {20.0f, 20.0f};
+    grid.columns = 3;
+    auto slots = std::make_shared<std::vector<rr::Ref<rr::Image>>>();
+    for (int slot = 0; slot < 15; ++slot) {
+        rr::Image& cell =
+            kit.Rect(content.GetTransform(), "slot" + std::to_string(slot), {0.0f, 0.0f}, {0.0f, 0.0f})
+                .GetGameObject()
+                .AddComponent<rr::Image>();
+        cell.colour = kTabColours[0];
+        cell.cornerRadius = 30.0f;
+        kit.Label(cell.GetTransform(), "Text", {0.0f, 0.0f}, {200.0f, 100.0f}, std::to_string(slot + 1),
+                  72.0f)
+            .colour = {1.0f, 1.0f, 1.0f, 1.0f};
+        cell.GetGameObject().AddComponent<rr::Button>();
+        slots->push_back(cell);
+    }
+    list.GetGameObject().AddComponent<rr::ScrollView>();
+    tabs.onValueChanged.AddListener([slots](int index) {
+        for (const rr::Ref<rr::Image>& cell : *slots) {
+            if (cell) {
+                cell->colour = kTabColours[static_cast<std::size_t>(index)];
+            }
+        }
+    });
+}
+
 void BuildPanel(rr::Scene& scene) {
     rr::GameObject& canvasObject = scene.CreateGameObject("Canvas");
     canvasObject.AddComponent<rr::Canvas>();
@@ -146,6 +215,7 @@ void BuildPanel(rr::Scene& scene) {
         *clicks = 0;
         counter.text = "Clicks: 0";
     });
+    BuildShopGrid(kit, canvas);
 }
 
 } // namespace

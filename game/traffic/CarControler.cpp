@@ -423,7 +423,7 @@ rr::Routine CarControler::RotateCar(float deg) {
     float curDeg = 0.0f;
     const float T = 0.2f / rr::Time::DeltaTime();
     const float remain = deg - (deg / T) * std::trunc(T);
-    speed = SLOW_SPEED * std::sqrt(TrafficLevel::kTargetFrameRate / 60.0f);
+    speed = SLOW_SPEED * std::sqrt(TrafficLevel::TargetFrameRate() / 60.0f);
     if (dir == -1) {
         isTurnRoad[3] = 1;
     }

@@ -1,5 +1,6 @@
 #include "game/traffic/TrafficLevel.h"
 
+#include "engine/app/ApplicationSettings.h"
 #include "engine/scene/GameObject.h"
 #include "game/audio/MusicsManager.h"
 #include "game/core/DataGame.h"
@@ -16,6 +17,10 @@ const rr::GameObject* Level() {
 }
 
 } // namespace
+
+float TargetFrameRate() {
+    return static_cast<float>(rr::ApplicationSettings::TargetFrameRate());
+}
 
 bool IsPlay() {
     return GameManager::instance == nullptr || GameManager::instance->GetIsPlay();

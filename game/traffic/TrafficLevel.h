@@ -9,8 +9,8 @@
 
 namespace TrafficLevel {
 
-// The level flow runs at this frame rate; turn speeds are tuned to it.
-inline constexpr float kTargetFrameRate = 60.0f;
+// The frame rate the engine was asked for; turn speeds are tuned to it.
+float TargetFrameRate();
 
 bool IsPlay();
 bool IsLose();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rr {
@@ -72,12 +73,20 @@ TEST(FrameLoopTest, OneFrameRunsThePhasesInOrder) {
     zone.GetComponent<BoxCollider>()->SetEnabled(true);
     loop.GetPointerRouter().PressAt(glm::vec2(Screen::Width() / 2.0f, Screen::Height() / 2.0f));
     scene.Destroy(zone);
+    std::thread([&loop] { loop.GetDispatcher().Post([] { gFrame->push_back("Posted work"); }); }).join();
     loop.RunFrames(1); // 3/60 s: holds one 0.02 s step
 
     const std::vector<std::string> expected = {
-        "FixedUpdate", "TriggerEnter", "after step dt=0.020000",
-        "PointerDown", "Update",       "routine next frame",
-        "Tween",       "Render",       "routine end of frame",
+        "Posted work",
+        "FixedUpdate",
+        "TriggerEnter",
+        "after step dt=0.020000",
+        "PointerDown",
+        "Update",
+        "routine next frame",
+        "Tween",
+        "Render",
+        "routine end of frame",
     };
     EXPECT_EQ(frame, expected);
     scene.Clear(); // the recorder's OnDestroy still writes to frame

@@ -1,6 +1,7 @@
 #include "engine/app/Window.h"
 
 #include "engine/app/ApplicationEvents.h"
+#include "engine/app/ApplicationSettings.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/scene/Screen.h"
 
@@ -149,6 +150,17 @@ TEST_F(WindowTest, ClosingTheWindowEndsThePump) {
     Push(WindowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_FALSE(window->PumpEvents(&router));
     EXPECT_TRUE(window->PumpEvents(&router)) << "nothing pending: still open";
+}
+
+TEST_F(WindowTest, TheScreenSleepsOnlyWhenTheSettingsAllowIt) {
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled()) << "kept on by default";
+    ApplicationSettings::SetKeepScreenOn(false);
+    ASSERT_TRUE(window->PumpEvents(&router));
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    ApplicationSettings::SetKeepScreenOn(true);
+    ASSERT_TRUE(window->PumpEvents(&router));
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    ApplicationSettings::Reset();
 }
 
 } // namespace

@@ -399,7 +399,7 @@ TEST_F(RendererTest, ParticlesAreDrawnAsSoftBlobsFacingTheCamera) {
 }
 
 // Each case draws one quad over plain black and probes it.
-TEST_F(RendererTest, OverlayQuadsHaveRoundedCornersOutlinesShadowsAndTextures) {
+TEST_F(RendererTest, OverlayQuadsHaveRoundedCornersOutlinesShadowsTexturesAndClips) {
     const std::uint32_t fourColours = TextureRegistry::Register(
         2, 2, 4, {255, 0, 0, 255, 0, 255, 0, 255, /* second row */ 0, 0, 255, 255, 255, 255, 255, 255});
     const std::uint32_t coverage = TextureRegistry::Register(2, 1, 1, {0, 255});
@@ -439,6 +439,17 @@ TEST_F(RendererTest, OverlayQuadsHaveRoundedCornersOutlinesShadowsAndTextures) {
         {"coverage texture tints with colour",
          {.min = {0, 0}, .max = {40, 20}, .colour = {1, 1, 0, 1}, .texture = coverage, .alphaTexture = true},
          {{{5, 10}, black}, {{35, 10}, {1, 1, 0}}}},
+        {"clipped to a rect, shadow included",
+         {.min = {0, 0},
+          .max = {60, 60},
+          .colour = {1, 1, 1, 1},
+          .shadowSize = 3,
+          .shadowColour = {0, 1, 0, 1},
+          .shadowOffset = {10, 0},
+          .clipped = true,
+          .clipMin = {20.5f, 0},
+          .clipMax = {40, 60}},
+         {{{10, 30}, black}, {{30, 30}, white}, {{50, 30}, black}, {{62, 30}, black}}},
     };
     AddCamera({0, 0, -5}, {0, 0, 0}, glm::vec3(0.0f));
     for (const Case& c : cases) {
