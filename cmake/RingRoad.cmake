@@ -1,9 +1,15 @@
 # rr_library(NAME folder DEPS ...): one static library per source folder, built
-# from every .cpp in it. Dependencies between folders are declared here and only
-# here, so the graph stays visible (and CMake refuses cycles between them).
+# from every .cpp in it and in its internal/ subfolder. Dependencies between
+# folders are declared here and only here, so the graph stays visible (and CMake
+# refuses cycles between them).
+#
+# A folder's internal/ headers (GL plumbing, Bullet state) carry no promise to
+# the game: they change with the folder's implementation, and only the folder
+# itself, its tests and the benchmarks include them.
 function(rr_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/internal/*.cpp)
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})

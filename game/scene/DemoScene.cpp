@@ -3,9 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipSynth.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/CarModels.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,8 +16,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
+#include "game/audio/GameClips.h"
 #include "game/audio/MusicsManager.h"
 #include "game/audio/PlaySoundOnClick.h"
+#include "game/content/CarModels.h"
+#include "game/content/PedestrianModels.h"
 #include "game/scene/DemoPalette.h"
 
 #include <memory>
@@ -70,14 +71,14 @@ void BuildStage(rr::Scene& scene) {
     AddMesh(lot, rr::MeshLibrary::RoundedSlab({6.0f, 6.0f}, 0.5f, 0.02f, 6), kAsphalt, false);
 }
 
-void AddCar(rr::Scene& scene, const char* name, rr::CarLength length, glm::vec3 position, float yaw,
-            const rr::CarColours& colours) {
+void AddCar(rr::Scene& scene, const char* name, CarModels::CarLength length, glm::vec3 position, float yaw,
+            const CarModels::CarColours& colours) {
     rr::GameObject& car = scene.CreateGameObject(name, &scene.Find("Lot")->GetTransform());
     car.GetTransform().SetPosition(position);
     car.GetTransform().SetEulerAngles({0.0f, yaw, 0.0f});
-    AddMesh(car, rr::CarModels::BuildCar(length, colours), glm::vec4(1.0f));
+    AddMesh(car, CarModels::BuildCar(length, colours), glm::vec4(1.0f));
     rr::BoxCollider& volume = car.AddComponent<rr::BoxCollider>();
-    const glm::vec2 footprint = rr::CarModels::Footprint(length);
+    const glm::vec2 footprint = CarModels::Footprint(length);
     volume.size = {footprint.x, 1.0f, footprint.y};
     volume.center = {0.0f, 0.5f, 0.0f};
     volume.isTrigger = true;
@@ -85,14 +86,14 @@ void AddCar(rr::Scene& scene, const char* name, rr::CarLength length, glm::vec3 
 }
 
 void BuildTraffic(rr::Scene& scene) {
-    using rr::CarLength;
+    using CarModels::CarLength;
     AddCar(scene, "Short", CarLength::Short, {-2.0f, 0.0f, -1.0f}, 0.0f, DemoPalette::kRedCar);
     AddCar(scene, "Medium", CarLength::Medium, {0.0f, 0.0f, 0.5f}, 180.0f, DemoPalette::kYellowCar);
     AddCar(scene, "Long", CarLength::Long, {2.0f, 0.0f, 0.0f}, 0.0f, DemoPalette::kBlueCar);
     rr::GameObject& walker = scene.CreateGameObject("Pedestrian", &scene.Find("Lot")->GetTransform());
     walker.GetTransform().SetPosition({-2.0f, 0.0f, 2.0f});
     walker.GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
-    AddMesh(walker, rr::CarModels::BuildPedestrian(), glm::vec4(1.0f));
+    AddMesh(walker, PedestrianModels::BuildPedestrian(), glm::vec4(1.0f));
     rr::Tweens::LocalMove(walker.GetTransform(), {-0.5f, 0.0f, 2.0f}, 2.0f)
         .SetLoops(-1, rr::LoopType::Yoyo)
         .SetEase(rr::Ease::InOutSine);
@@ -105,8 +106,8 @@ void BuildAudio(rr::Scene& scene) {
         scene.CreateGameObject("Sounds", &object.GetTransform()).AddComponent<rr::AudioSource>();
     MusicsManager& musics = object.AddComponent<MusicsManager>();
     musics.Sounds = {rr::Ref<rr::AudioSource>(effects)};
-    musics.carHorn = rr::ClipSynth::Horn();
-    musics.coin = rr::ClipSynth::Coin();
+    musics.carHorn = GameClips::Horn();
+    musics.coin = GameClips::Coin();
     object.SetActive(true);
 }
 
@@ -139,7 +140,7 @@ rr::Button& MakeButton(rr::Scene& scene, const std::string& name, rr::Transform&
     rr::Text& text =
         Label(scene, "Text", face.GetTransform(), {0.0f, 0.0f}, {340.0f, 130.0f}, caption, 64.0f);
     text.colour = {1.0f, 1.0f, 1.0f, 1.0f};
-    face.GetGameObject().AddComponent<PlaySoundOnClick>().sound = rr::ClipSynth::Click();
+    face.GetGameObject().AddComponent<PlaySoundOnClick>().sound = GameClips::Click();
     return face.GetGameObject().AddComponent<rr::Button>();
 }
 

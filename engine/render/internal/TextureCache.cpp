@@ -1,4 +1,4 @@
-#include "engine/render/TextureCache.h"
+#include "engine/render/internal/TextureCache.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/TextureRegistry.h"

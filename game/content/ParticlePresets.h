@@ -4,27 +4,24 @@
 
 #include <glm/glm.hpp>
 
-namespace rr {
-
 // Settings for the game's effects, tuned for a lot of 1-unit cells seen from
 // the game camera. Attach with `object.AddComponent<ParticleSystem>(preset)`
 // (settings first, so playOnAwake sees them) and adjust fields freely.
 namespace ParticlePresets {
 
 // Gold flecks thrown up and falling back: one burst on awake, about a second, world space.
-ParticleSettings CoinBurst();
+rr::ParticleSettings CoinBurst();
 
 // Puffs left behind a moving car: looping, world space, emitted per unit
 // driven (none while the car stands), shrinking and fading within half a second.
-ParticleSettings CarTrail(glm::vec4 colour = {1.0f, 1.0f, 1.0f, 0.8f});
+rr::ParticleSettings CarTrail(glm::vec4 colour = {1.0f, 1.0f, 1.0f, 0.8f});
 
 // A celebration: two bursts of bright flakes shot up that drift down under
 // gravity and drag for about three seconds; one-shot, world space.
-ParticleSettings Confetti();
+rr::ParticleSettings Confetti();
 
 // Twinkles that appear, swell and fade inside a box of `area` around the
 // object: looping, local space (they follow a moving prize).
-ParticleSettings Sparkles(glm::vec3 area = {1.0f, 0.5f, 1.0f});
+rr::ParticleSettings Sparkles(glm::vec3 area = {1.0f, 0.5f, 1.0f});
 
 } // namespace ParticlePresets
-} // namespace rr

@@ -1,4 +1,4 @@
-#include "engine/render/MeshCache.h"
+#include "engine/render/internal/MeshCache.h"
 
 #include "engine/render/RenderInstance.h"
 

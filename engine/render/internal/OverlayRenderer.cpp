@@ -1,7 +1,7 @@
-#include "engine/render/OverlayRenderer.h"
+#include "engine/render/internal/OverlayRenderer.h"
 
-#include "engine/render/Shaders.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/internal/Shaders.h"
+#include "engine/render/internal/TextureCache.h"
 
 #include <cstddef>
 

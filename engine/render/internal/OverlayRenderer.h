@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/GlProgram.h"
 #include "engine/render/QuadBatch.h"
+#include "engine/render/internal/GlProgram.h"
 
 #include <memory>
 #include <vector>

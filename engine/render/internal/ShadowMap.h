@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Gl.h"
+#include "engine/render/internal/Gl.h"
 
 #include <glm/glm.hpp>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Gl.h"
+#include "engine/render/internal/Gl.h"
 
 #include "engine/base/Log.h"
 

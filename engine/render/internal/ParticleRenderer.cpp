@@ -1,7 +1,7 @@
-#include "engine/render/ParticleRenderer.h"
+#include "engine/render/internal/ParticleRenderer.h"
 
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Shaders.h"
+#include "engine/render/internal/Shaders.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 

@@ -4,7 +4,11 @@
 
 #include <glm/glm.hpp>
 
-namespace rr {
+// The toy-like procedural cars of the lot. Each is one merged mesh in its
+// own space: origin at the centre of the footprint on the ground (y = 0 where
+// the wheels touch it), front towards +z, width along x, for a lot of 1-unit
+// cells. Pure functions: callable from any thread.
+namespace CarModels {
 
 // How many lot cells a car covers along its length.
 enum class CarLength { Short = 2, Medium = 3, Long = 4 };
@@ -16,18 +20,6 @@ struct CarColours {
     glm::vec4 window{0.24f, 0.33f, 0.45f, 1.0f};
     glm::vec4 accent{0.98f, 0.80f, 0.25f, 1.0f}; // bumpers
 };
-
-struct PedestrianColours {
-    glm::vec4 body{0.30f, 0.55f, 0.90f, 1.0f};
-    glm::vec4 head{0.99f, 0.82f, 0.68f, 1.0f};
-    glm::vec4 hair{0.35f, 0.22f, 0.15f, 1.0f};
-};
-
-// The toy-like procedural models of the lot's movers. Each is one merged
-// mesh in its own space: origin at the centre of the footprint on the ground
-// (y = 0 where the wheels or feet touch it), front towards +z, width along x,
-// for a lot of 1-unit cells. Pure functions: callable from any thread.
-namespace CarModels {
 
 inline constexpr float kCellSize = 1.0f;
 // Footprint width and the gap left along the length, so that neighbours in
@@ -43,19 +35,11 @@ glm::vec2 Footprint(CarLength length);
 // hubs, bumpers in the accent colour, head and tail lights. Short cars are
 // compact hatchbacks, medium ones sedans, long ones tall vans.
 // About 420 triangles.
-MeshData BuildCar(CarLength length, const CarColours& colours = {});
+rr::MeshData BuildCar(CarLength length, const CarColours& colours = {});
 
 // Two plain boxes (body with wheels, cabin) in BuildCar's space, for
 // MeshRenderer::shadowMesh: nearly the same shadow for a twentieth of the
 // triangles. Scale it as the car's mesh is scaled.
-MeshData BuildCarShadow(CarLength length);
-
-// A pedestrian about 0.7 tall: a capsule body, a big round head, a hair cap
-// and two dot eyes looking along +z. About 250 triangles.
-MeshData BuildPedestrian(const PedestrianColours& colours = {});
-
-// A six-sided post of the pedestrian's height, for MeshRenderer::shadowMesh.
-MeshData BuildPedestrianShadow();
+rr::MeshData BuildCarShadow(CarLength length);
 
 } // namespace CarModels
-} // namespace rr

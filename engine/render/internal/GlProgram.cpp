@@ -1,4 +1,4 @@
-#include "engine/render/GlProgram.h"
+#include "engine/render/internal/GlProgram.h"
 
 #include "engine/base/Log.h"
 

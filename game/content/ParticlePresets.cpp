@@ -1,7 +1,12 @@
-#include "engine/render/ParticlePresets.h"
+#include "game/content/ParticlePresets.h"
 
-namespace rr::ParticlePresets {
+namespace ParticlePresets {
 namespace {
+
+using rr::ColourGradient;
+using rr::EmitterShapeType;
+using rr::FloatCurve;
+using rr::ParticleSettings;
 
 // Alpha of the colour held until `from` of the life, then faded to zero.
 ColourGradient FadeOut(float from) {
@@ -96,4 +101,4 @@ ParticleSettings Sparkles(glm::vec3 area) {
     return s;
 }
 
-} // namespace rr::ParticlePresets
+} // namespace ParticlePresets

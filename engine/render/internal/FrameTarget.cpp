@@ -1,4 +1,4 @@
-#include "engine/render/FrameTarget.h"
+#include "engine/render/internal/FrameTarget.h"
 
 #include "engine/base/Log.h"
 

@@ -1,199 +1,34 @@
-#include "engine/audio/ClipSynth.h"
+#include "game/audio/GameClips.h"
+
+#include "engine/audio/NoiseSource.h"
+#include "engine/audio/Synth.h"
+#include "engine/audio/SynthFilter.h"
+#include "engine/audio/SynthTrack.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
-#include <memory>
 #include <numbers>
-#include <string>
-#include <utility>
 
-namespace rr::ClipSynth {
+namespace GameClips {
 namespace {
 
+using rr::AudioClipPtr;
+using rr::FilterMode;
+using rr::NoiseSource;
+using rr::SynthFilter;
+using rr::SynthTrack;
+using rr::Synth::Constant;
+using rr::Synth::Curve;
+using rr::Synth::Glide;
+using rr::Synth::Hold;
+using rr::Synth::Note;
+using rr::Synth::Partial;
+using rr::Synth::Pluck;
+
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kRate = kSampleRate;
-// Every clip but the loop fades in and out over this long, so it never starts
-// or ends on a click.
-constexpr double kEdgeFade = 0.004;
-
-using Curve = std::function<double(double)>; // of seconds since the note began
-
-// One harmonic of a tone: frequency ratio to the fundamental and level.
-struct Partial {
-    double ratio;
-    double level;
-};
-
-// Equal-tempered pitch of a MIDI note number (69 = A4 = 440 Hz).
-double Note(double midi) {
-    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
-}
-
-Curve Constant(double value) {
-    return [value](double) {
-        return value;
-    };
-}
-
-// Linear ramp up over attack, then exponential decay with time constant decay.
-Curve Pluck(double attack, double decay) {
-    return [attack, decay](double t) {
-        return t < attack ? t / attack : std::exp(-(t - attack) / decay);
-    };
-}
-
-// Ramp up over attack, hold, ramp down over the last release seconds of length.
-Curve Hold(double attack, double release, double length) {
-    return [attack, release, length](double t) {
-        const double in = attack > 0.0 ? std::min(1.0, t / attack) : 1.0;
-        const double out = release > 0.0 ? std::clamp((length - t) / release, 0.0, 1.0) : 1.0;
-        return in * out;
-    };
-}
-
-// Exponential glide from one frequency to another over duration, then held.
-Curve Glide(double from, double to, double duration) {
-    return [from, to, duration](double t) {
-        const double u = std::clamp(t / duration, 0.0, 1.0);
-        return from * std::pow(to / from, u);
-    };
-}
-
-// A deterministic white-noise source, so every build renders the same clips.
-class NoiseSource {
-public:
-    explicit NoiseSource(std::uint32_t seed) : mState(seed != 0 ? seed : 1) {}
-    // Uniform in [-1, 1].
-    double Next() { return 2.0 * Unit() - 1.0; }
-    // Uniform in [0, 1].
-    double Unit() {
-        mState ^= mState << 13;
-        mState ^= mState >> 17;
-        mState ^= mState << 5;
-        return static_cast<double>(mState) / 4294967295.0;
-    }
-
-private:
-    std::uint32_t mState;
-};
-
-enum class FilterMode { Low, Band, High };
-
-// Chamberlin state-variable filter: one pole pair, cheap to sweep per sample.
-class Filter {
-public:
-    Filter(FilterMode mode, double resonance) : mMode(mode), mDamping(1.0 / std::max(resonance, 0.5)) {}
-    double Process(double input, double cutoff) {
-        const double f = 2.0 * std::sin(std::numbers::pi * std::min(cutoff, kRate / 6.0) / kRate);
-        mLow += f * mBand;
-        const double high = input - mLow - mDamping * mBand;
-        mBand += f * high;
-        switch (mMode) {
-        case FilterMode::Low:
-            return mLow;
-        case FilterMode::Band:
-            return mBand;
-        case FilterMode::High:
-            return high;
-        }
-        return mLow;
-    }
-
-private:
-    FilterMode mMode;
-    double mDamping;
-    double mLow = 0.0;
-    double mBand = 0.0;
-};
-
-// A mono mix in floating point, rendered into a clip at the end.
-class Track {
-public:
-    explicit Track(double seconds) : mMix(static_cast<std::size_t>(std::llround(seconds * kRate)), 0.0) {}
-
-    // A tone of the given partials whose fundamental follows frequency and
-    // whose level follows envelope, from start for duration seconds. Partials
-    // above the Nyquist frequency are left out, so sweeps never alias.
-    void AddTone(double start, double duration, const Curve& frequency, const Curve& envelope,
-                 std::initializer_list<Partial> partials, double gain) {
-        const auto [first, last] = Span(start, duration);
-        double phase = 0.0;
-        for (std::size_t i = first; i < last; ++i) {
-            const double t = static_cast<double>(i - first) / kRate;
-            const double f = frequency(t);
-            double value = 0.0;
-            for (const Partial& partial : partials) {
-                if (f * partial.ratio < kRate * 0.45) {
-                    value += partial.level * std::sin(phase * partial.ratio);
-                }
-            }
-            mMix[i] += gain * envelope(t) * value;
-            phase += kTwoPi * f / kRate;
-        }
-    }
-
-    // Filtered noise whose cutoff follows cutoff and level follows envelope.
-    void AddNoise(double start, double duration, const Curve& cutoff, const Curve& envelope, FilterMode mode,
-                  double resonance, double gain, std::uint32_t seed) {
-        const auto [first, last] = Span(start, duration);
-        NoiseSource noise(seed);
-        Filter filter(mode, resonance);
-        for (std::size_t i = first; i < last; ++i) {
-            const double t = static_cast<double>(i - first) / kRate;
-            mMix[i] += gain * envelope(t) * filter.Process(noise.Next(), cutoff(t));
-        }
-    }
-
-    // Adds a whole-track signal computed per sample from the time (for the loop).
-    void AddSignal(const std::function<double(double)>& signal) {
-        for (std::size_t i = 0; i < mMix.size(); ++i) {
-            mMix[i] += signal(static_cast<double>(i) / kRate);
-        }
-    }
-
-    std::size_t Size() const { return mMix.size(); }
-    double& operator[](std::size_t i) { return mMix[i]; }
-
-    // Fades the edges unless the clip loops, scales to the given peak (0 to
-    // 1), rounds off peaks gently and converts to 16-bit samples.
-    AudioClipPtr Finish(std::string name, double peak, bool loops = false) {
-        const std::size_t fade = loops ? 0 : static_cast<std::size_t>(kEdgeFade * kRate);
-        for (std::size_t i = 0; i < fade && i < mMix.size(); ++i) {
-            const double ramp = static_cast<double>(i) / static_cast<double>(fade);
-            mMix[i] *= ramp;
-            mMix[mMix.size() - 1 - i] *= ramp;
-        }
-        double loudest = 0.0;
-        for (const double value : mMix) {
-            loudest = std::max(loudest, std::abs(value));
-        }
-        const double scale = loudest > 0.0 ? peak / loudest : 0.0;
-        std::vector<std::int16_t> samples(mMix.size());
-        for (std::size_t i = 0; i < mMix.size(); ++i) {
-            double value = mMix[i] * scale;
-            // Above 0.9 the curve bends smoothly towards 1 instead of clipping.
-            if (std::abs(value) > 0.9) {
-                const double excess = std::abs(value) - 0.9;
-                value = std::copysign(0.9 + 0.1 * std::tanh(excess / 0.1), value);
-            }
-            samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767.0));
-        }
-        return std::make_shared<const AudioClip>(std::move(name), std::move(samples), kSampleRate);
-    }
-
-private:
-    std::pair<std::size_t, std::size_t> Span(double start, double duration) const {
-        const auto first = std::min(mMix.size(), static_cast<std::size_t>(std::max(0.0, start) * kRate));
-        const auto last =
-            std::min(mMix.size(), static_cast<std::size_t>(std::max(0.0, start + duration) * kRate));
-        return {first, last};
-    }
-
-    std::vector<double> mMix;
-};
+constexpr double kRate = rr::Synth::kSampleRate;
 
 // A soft square: the odd harmonics at 1/n, cut off early so it stays round.
 constexpr std::initializer_list<Partial> kSoftSquare = {{1, 1.0}, {3, 0.33}, {5, 0.2}, {7, 0.1}, {9, 0.05}};
@@ -208,7 +43,7 @@ constexpr std::initializer_list<Partial> kFlute = {{1, 1.0}, {2, 0.25}, {3, 0.12
 } // namespace
 
 AudioClipPtr Horn() {
-    Track track(0.62);
+    SynthTrack track(0.62);
     // Two notes a major third apart, as a small car's twin horns are tuned,
     // slightly detuned so they beat a little.
     for (const double start : {0.0, 0.3}) {
@@ -222,7 +57,7 @@ AudioClipPtr Horn() {
 }
 
 AudioClipPtr Coin() {
-    Track track(0.45);
+    SynthTrack track(0.45);
     track.AddTone(0.0, 0.075, Constant(Note(83)), Hold(0.003, 0.01, 0.075), kSoftSquare, 0.5);
     track.AddTone(0.07, 0.38, Constant(Note(88)), Pluck(0.003, 0.12), kSoftSquare, 0.5);
     track.AddTone(0.07, 0.38, Constant(Note(100)), Pluck(0.002, 0.06), {{1, 1.0}}, 0.15);
@@ -231,7 +66,7 @@ AudioClipPtr Coin() {
 
 AudioClipPtr Drift() {
     const double length = 0.75;
-    Track track(length);
+    SynthTrack track(length);
     const Curve level = [length](double t) {
         const double swell = std::min(1.0, t / 0.06);
         const double fade = std::clamp((length - t) / 0.35, 0.0, 1.0);
@@ -251,7 +86,7 @@ AudioClipPtr Drift() {
 AudioClipPtr EngineLoop() {
     // One second exactly: every frequency and modulation rate below is a
     // whole number of hertz, so the last sample runs straight into the first.
-    Track track(1.0);
+    SynthTrack track(1.0);
     constexpr double kFiring = 80.0; // a small, toy-like engine ticking over
     constexpr double kThrob = 12.0;  // the uneven beat of the cylinders
     constexpr double kWobble = 3.0;  // slow unsteadiness of the idle
@@ -273,7 +108,7 @@ AudioClipPtr EngineLoop() {
     for (double& value : raw) {
         value = noise.Next();
     }
-    Filter filter(FilterMode::Low, 0.7);
+    SynthFilter filter(FilterMode::Low, 0.7);
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < raw.size(); ++i) {
             const double filtered = filter.Process(raw[i], 320.0);
@@ -287,7 +122,7 @@ AudioClipPtr EngineLoop() {
 }
 
 AudioClipPtr Win() {
-    Track track(1.35);
+    SynthTrack track(1.35);
     // C5 E5 G5 rising, then a held C major chord with a gentle vibrato.
     const double arpeggio[] = {72, 76, 79};
     for (int i = 0; i < 3; ++i) {
@@ -306,7 +141,7 @@ AudioClipPtr Win() {
 }
 
 AudioClipPtr Confetti() {
-    Track track(1.0);
+    SynthTrack track(1.0);
     // The pop: a broadband crack with a low thump under it.
     track.AddNoise(0.0, 0.12, Glide(6000.0, 1500.0, 0.08), Pluck(0.001, 0.025), FilterMode::Low, 0.8, 1.0,
                    53);
@@ -324,7 +159,7 @@ AudioClipPtr Confetti() {
 }
 
 AudioClipPtr SlotMachine() {
-    Track track(1.2);
+    SynthTrack track(1.2);
     // Reels ticking past a pentatonic run; each bleep has a mechanical tick.
     const double scale[] = {72, 74, 76, 79, 81, 84, 86, 88};
     NoiseSource pick(67);
@@ -340,7 +175,7 @@ AudioClipPtr SlotMachine() {
 }
 
 AudioClipPtr Prize() {
-    Track track(1.5);
+    SynthTrack track(1.5);
     // Whoosh up, then a G major bell chord that shimmers away.
     track.AddTone(0.0, 0.28, Glide(500.0, 1800.0, 0.26), Hold(0.02, 0.06, 0.28), kFlute, 0.3);
     track.AddNoise(0.0, 0.28, Glide(800.0, 5000.0, 0.26), Hold(0.05, 0.08, 0.28), FilterMode::Band, 2.0, 0.35,
@@ -359,7 +194,7 @@ AudioClipPtr Prize() {
 }
 
 AudioClipPtr Lose() {
-    Track track(1.75);
+    SynthTrack track(1.75);
     // Falling semitones on a muted brass tone; the last note sags and wobbles.
     const double notes[] = {67, 66, 65};
     for (int i = 0; i < 3; ++i) {
@@ -379,7 +214,7 @@ AudioClipPtr Lose() {
 }
 
 AudioClipPtr Click() {
-    Track track(0.05);
+    SynthTrack track(0.05);
     track.AddTone(0.0, 0.05, Glide(1600.0, 700.0, 0.03), Pluck(0.001, 0.009), {{1, 1.0}, {2, 0.2}}, 0.6);
     track.AddNoise(0.0, 0.01, Constant(5000.0), Pluck(0.0003, 0.002), FilterMode::High, 0.7, 0.25, 89);
     return track.Finish("click", 0.55);
@@ -390,4 +225,4 @@ std::vector<AudioClipPtr> All() {
             Confetti(), SlotMachine(), Prize(), Lose(),       Click()};
 }
 
-} // namespace rr::ClipSynth
+} // namespace GameClips

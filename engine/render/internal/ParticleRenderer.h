@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/GlProgram.h"
+#include "engine/render/internal/GlProgram.h"
 
 #include <glm/glm.hpp>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/Gl.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/internal/Gl.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
