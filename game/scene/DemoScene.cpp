@@ -11,7 +11,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Icon.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +19,7 @@
 #include "game/audio/MusicsManager.h"
 #include "game/audio/PlaySoundOnClick.h"
 #include "game/content/CarModels.h"
+#include "game/content/Icon.h"
 #include "game/content/PedestrianModels.h"
 #include "game/scene/DemoPalette.h"
 
@@ -161,10 +161,10 @@ void BuildPanel(rr::Scene& scene) {
     panel.shadowColour = {0.0f, 0.0f, 0.0f, 0.3f};
     panel.shadowOffset = {0.0f, -12.0f};
 
-    rr::Icon& coin = Rect(scene, "Coin", panel.GetTransform(), {-330.0f, 120.0f}, {140.0f, 140.0f})
-                         .GetGameObject()
-                         .AddComponent<rr::Icon>();
-    coin.kind = rr::IconKind::Coin;
+    Icon& coin = Rect(scene, "Coin", panel.GetTransform(), {-330.0f, 120.0f}, {140.0f, 140.0f})
+                     .GetGameObject()
+                     .AddComponent<Icon>();
+    coin.kind = IconKind::Coin;
     rr::Text& title =
         Label(scene, "Title", panel.GetTransform(), {60.0f, 120.0f}, {640.0f, 140.0f}, "Ring Road", 96.0f);
     rr::Text& counter = Label(scene, "Counter", panel.GetTransform(), {0.0f, 10.0f}, {820.0f, 80.0f},
