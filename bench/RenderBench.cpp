@@ -13,15 +13,16 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Window.h"
 #include "engine/render/CameraBackground.h"
-#include "engine/render/CarModels.h"
-#include "engine/render/Gl.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/internal/Gl.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Screen.h"
+#include "game/content/CarModels.h"
+#include "game/content/PedestrianModels.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -83,7 +84,8 @@ GameObject& BuildLot(Scene& scene, Movers movers) {
          {0.93f, 0.90f, 0.84f, 1});
 
     // Movers of lengths 2, 3 and 4 cells, filling columns of the lot.
-    const std::array<CarLength, 3> lengths = {CarLength::Short, CarLength::Medium, CarLength::Long};
+    const std::array<CarModels::CarLength, 3> lengths = {
+        CarModels::CarLength::Short, CarModels::CarLength::Medium, CarModels::CarLength::Long};
     std::array<std::shared_ptr<const MeshData>, 3 * kPaints.size()> meshes;
     std::array<std::shared_ptr<const MeshData>, 3> shadowBoxes;
     const bool cars = movers != Movers::Boxes;
@@ -92,7 +94,7 @@ GameObject& BuildLot(Scene& scene, Movers movers) {
         for (std::size_t p = 0; p < kPaints.size(); ++p) {
             meshes[l * kPaints.size() + p] =
                 cars ? std::make_shared<MeshData>(
-                           CarModels::BuildCar(lengths[l], CarColours{.body = kPaints[p]}))
+                           CarModels::BuildCar(lengths[l], CarModels::CarColours{.body = kPaints[p]}))
                      : std::make_shared<MeshData>(
                            MeshLibrary::BevelledBox({footprint.x, 0.7f, footprint.y}, 0.12f, 2, kPaints[p]));
         }
@@ -124,8 +126,8 @@ GameObject& BuildLot(Scene& scene, Movers movers) {
         }
     }
     // Pedestrians on the road round the lot, and cones at its corners.
-    const auto person = std::make_shared<const MeshData>(CarModels::BuildPedestrian());
-    const auto personShadow = std::make_shared<const MeshData>(CarModels::BuildPedestrianShadow());
+    const auto person = std::make_shared<const MeshData>(PedestrianModels::BuildPedestrian());
+    const auto personShadow = std::make_shared<const MeshData>(PedestrianModels::BuildPedestrianShadow());
     ModelBuilder coneModel;
     coneModel.Add(MeshLibrary::Cone(0.28f, 0.8f, 12, true, {0.98f, 0.50f, 0.15f, 1.0f}),
                   {.position = {0, 0.4f, 0}});

@@ -2,13 +2,13 @@
 #include "engine/scene/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Icon.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
+#include "game/content/Icon.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -30,6 +30,7 @@ class Dialog {
 public:
     Dialog() {
         Screen::SetSize(540, 960);
+        GameIcons::RegisterTextSprites();
         GameObject& root = scene.CreateGameObject("Canvas");
         canvas = &root.AddComponent<Canvas>();
         RectTransform& panel = Rect("dialogWin", {0, 0}, {900, 1400}, root.GetTransform());

@@ -3,6 +3,11 @@
 # dependencies between rooms are declared here and only here: CMake refuses
 # cycles between them, and rr_check_include_graph() refuses an #include of a
 # room that is not declared (directly or through another room) as a door.
+#
+# A folder's internal/ headers (GL plumbing, Bullet state) carry no promise to
+# the game: they change with the folder's implementation, and only the folder
+# itself, its tests and the benchmarks include them (the include check refuses
+# them elsewhere).
 function(rr_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp

@@ -1,4 +1,5 @@
 #include "engine/app/Application.h"
+#include "game/content/GameIcons.h"
 #include "game/scene/DemoScene.h"
 #include "game/scene/GameScene.h"
 
@@ -19,5 +20,6 @@ void BuildScene(rr::GameContext& context) {
 } // namespace
 
 int main(int argc, char** argv) {
+    GameIcons::RegisterTextSprites();
     return rr::Application::Main(argc, argv, BuildScene);
 }

@@ -1,7 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/physics/BodyState.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/BodyState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

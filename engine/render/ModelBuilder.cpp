@@ -2,7 +2,10 @@
 
 #include "engine/scene/Angles.h"
 
+#include <cstdint>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace rr {
 
@@ -23,6 +26,38 @@ ModelBuilder& ModelBuilder::Add(const MeshData& part, const glm::mat4& transform
 
 ModelBuilder& ModelBuilder::Add(const MeshData& part, const Pose& pose, glm::vec4 tint) {
     return Add(part, pose.Matrix(), tint);
+}
+
+MeshData ModelBuilder::Placed(const MeshData& part, const Pose& pose,
+                              std::initializer_list<glm::vec3> hidden) {
+    MeshData moved;
+    moved.Append(part, pose.Matrix());
+    MeshData kept;
+    constexpr std::uint32_t kUnused = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> remap(moved.vertices.size(), kUnused);
+    for (std::size_t i = 0; i + 2 < moved.indices.size(); i += 3) {
+        glm::vec3 normal(0.0f);
+        for (std::size_t k = 0; k < 3; ++k) {
+            normal += moved.vertices[moved.indices[i + k]].normal;
+        }
+        normal = glm::normalize(normal);
+        bool seen = true;
+        for (const glm::vec3 away : hidden) {
+            seen = seen && glm::dot(normal, away) <= 0.6f;
+        }
+        if (!seen) {
+            continue;
+        }
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::uint32_t& index = remap[moved.indices[i + k]];
+            if (index == kUnused) {
+                index = static_cast<std::uint32_t>(kept.vertices.size());
+                kept.vertices.push_back(moved.vertices[moved.indices[i + k]]);
+            }
+            kept.indices.push_back(index);
+        }
+    }
+    return kept;
 }
 
 MeshData ModelBuilder::Build() {

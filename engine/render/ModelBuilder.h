@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <glm/glm.hpp>
+#include <initializer_list>
 
 namespace rr {
 
@@ -34,6 +35,13 @@ public:
     // (build parts white and tint them, or build them coloured and leave tint white).
     ModelBuilder& Add(const MeshData& part, const glm::mat4& transform, glm::vec4 tint = {1, 1, 1, 1});
     ModelBuilder& Add(const MeshData& part, const Pose& pose = {}, glm::vec4 tint = {1, 1, 1, 1});
+
+    // part moved by pose without its triangles that turn towards one of
+    // hidden (by less than about 50 degrees): the faces that lie against
+    // another part or face the ground, which a camera above never sees. The
+    // vertices left unused go too.
+    static MeshData Placed(const MeshData& part, const Pose& pose,
+                           std::initializer_list<glm::vec3> hidden = {});
 
     std::size_t PartCount() const { return mParts; }
     // The merge so far; stays valid until the next Add or Build.

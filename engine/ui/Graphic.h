@@ -8,9 +8,9 @@
 
 namespace rr {
 
-// Base of everything the canvas draws (Image, Text, Icon). The object also
-// needs a RectTransform: that is the rect the graphic fills and the area that
-// takes presses when raycastTarget is on.
+// Base of everything the canvas draws (Image, Text, the game's own). The
+// object also needs a RectTransform: that is the rect the graphic fills and
+// the area that takes presses when raycastTarget is on.
 class Graphic : public Component {
 public:
     glm::vec4 colour{1.0f}; // straight alpha; alpha is the opacity

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextSprites.h"
 
 #include <array>
 #include <cmath>
@@ -97,7 +98,8 @@ void Text::Populate(QuadBatch& batch, const UiElement& element) {
     // Inline sprites keep their own palette; only the opacity and the widget tint reach them.
     const glm::vec4 iconTint(glm::vec3(WidgetTint()), colourNow.a);
     for (const LaidIcon& icon : layout.icons) {
-        Icon::Draw(icon.kind, {origin + icon.min * scale, origin + icon.max * scale}, iconTint, batch);
+        TextSprites::Get(icon.sprite)
+            .Draw({origin + icon.min * scale, origin + icon.max * scale}, iconTint, batch);
     }
 }
 

@@ -9,9 +9,9 @@ namespace rr {
 
 // A UTF-8 label laid out in its rect (see TextLayout.h): font, size in canvas
 // units, colour, 9-way alignment, wrapping within the rect's width, an
-// optional outline, and the inline coin <sprite=0>. Glyphs are rasterised at
-// their size on screen, so they stay crisp on any canvas scale. Labels do not
-// take presses unless raycastTarget is turned on.
+// optional outline, and inline sprites <sprite=N> (TextSprites). Glyphs are
+// rasterised at their size on screen, so they stay crisp on any canvas scale.
+// Labels do not take presses unless raycastTarget is turned on.
 class Text final : public ComponentOf<Text, Graphic> {
 public:
     std::string text;

@@ -1,21 +1,20 @@
 #include "engine/ui/TextLayout.h"
 
+#include "engine/ui/TextSprites.h"
 #include "engine/ui/Utf8.h"
 
 #include <algorithm>
-#include <array>
 
 namespace rr {
 namespace {
 
-constexpr std::array kSprites = {IconKind::Coin, IconKind::Ticket, IconKind::Heart};
 constexpr std::string_view kSpriteTag = "<sprite=";
 // Canvas units a line may pass the box's width by without breaking (rounding).
 constexpr float kWidthTolerance = 1e-3f;
 
 struct Item {
     char32_t codepoint = 0;
-    int sprite = -1;   // index into kSprites, or -1 for a character
+    int sprite = -1;   // index into TextSprites, or -1 for a character
     float advance = 0; // canvas units
     float kerning = 0; // against the previous item, applied before this one
 };
@@ -40,7 +39,7 @@ int ReadSpriteTag(std::string_view text, std::size_t& index) {
         ++at;
     }
     if (at == digitsStart || at >= text.size() || text[at] != '>' ||
-        number >= static_cast<int>(kSprites.size())) {
+        number >= static_cast<int>(TextSprites::Count())) {
         return -1;
     }
     index = at + 1;
@@ -211,7 +210,7 @@ TextLayout LayOutText(std::string_view text, const TextStyle& style, glm::vec2 b
                 // little below the baseline like the round letters do.
                 const float side = style.fontSize;
                 const glm::vec2 min(pen + (item.advance - side) * 0.5f, laid.baseline + descent * 0.5f);
-                layout.icons.push_back({kSprites[static_cast<std::size_t>(item.sprite)], min, min + side});
+                layout.icons.push_back({static_cast<std::size_t>(item.sprite), min, min + side});
             } else if (!IsSpace(item)) {
                 const Glyph& glyph = atlas.GetGlyph(item.codepoint, bucket);
                 if (glyph.size.x > 0.0f && glyph.size.y > 0.0f) {

@@ -15,14 +15,14 @@
 // to the end of its last non-space character. Text that overflows the box's
 // height is drawn anyway (no best fit).
 //
-// The tag <sprite=N> places an inline icon (0 coin, 1 ticket, 2 heart) of the
+// The tag <sprite=N> places inline sprite N of TextSprites, a square of the
 // font size, advancing the pen by kSpriteAdvance font sizes; any other text
-// in angle brackets, an unknown sprite number included, is drawn as written so
-// that a typo shows on screen.
+// in angle brackets, a sprite number TextSprites does not have included, is
+// drawn as written so that a typo shows on screen.
 
 #include "engine/render/FontAtlas.h"
-#include "engine/ui/Icon.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string_view>
@@ -59,7 +59,7 @@ struct LaidGlyph {
 };
 
 struct LaidIcon {
-    IconKind kind = IconKind::Coin;
+    std::size_t sprite = 0; // of TextSprites
     glm::vec2 min{0.0f}, max{0.0f};
 };
 

@@ -7,7 +7,7 @@
 // stack down, and inside a canvas the reverse of the drawing order, so what is
 // drawn last wins. Objects inactive in the hierarchy are skipped with their
 // children. An element takes input if it has an enabled Graphic with
-// raycastTarget (an Image, by default; a Text or Icon only when turned on) or
+// raycastTarget (an Image, by default; a Text only when turned on) or
 // an enabled Selectable. Transparent graphics count: an invisible full-screen
 // image is the way to block the board and every button under it.
 //

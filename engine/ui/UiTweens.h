@@ -15,7 +15,7 @@ class Slider;
 // tween dies with the component. Start values are read at the first update.
 namespace UiTweens {
 
-// The opacity (colour alpha) of an Image, Text or Icon.
+// The opacity (colour alpha) of any Graphic.
 TweenHandle Fade(Graphic& graphic, float to, float duration);
 // A slider's value, through SetValue, so its listeners hear each step.
 TweenHandle SliderValue(Slider& slider, float to, float duration);

@@ -1,14 +1,15 @@
 #include "game/content/SkinCatalogue.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/CarModels.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
-#include "engine/render/ParticlePresets.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureRegistry.h"
+#include "game/content/CarModels.h"
 #include "game/content/LevelBuilder.h"
+#include "game/content/ParticlePresets.h"
+#include "game/content/PedestrianModels.h"
 #include "game/content/RingGeometry.h"
 #include "game/traffic/ClipAnimator.h"
 
@@ -66,16 +67,16 @@ constexpr std::array<Theme, SkinCatalogue::kEnviSkins> kThemes{{
     {"candy", 0xFF8FAB, 0xFFFFFF, 0xFFD6E0, Scenery::Candy},
 }};
 
-rr::CarLength ModelLength(CarLength length) {
+CarModels::CarLength ModelLength(CarLength length) {
     switch (length) {
     case CarLength::Short:
-        return rr::CarLength::Short;
+        return CarModels::CarLength::Short;
     case CarLength::Medium:
-        return rr::CarLength::Medium;
+        return CarModels::CarLength::Medium;
     case CarLength::Long:
-        return rr::CarLength::Long;
+        return CarModels::CarLength::Long;
     }
-    return rr::CarLength::Short;
+    return CarModels::CarLength::Short;
 }
 
 Mesh CarMesh(int skin, CarLength length, int variant) {
@@ -84,14 +85,14 @@ Mesh CarMesh(int skin, CarLength length, int variant) {
     if (auto found = cache.find(key); found != cache.end()) {
         return found->second;
     }
-    rr::CarColours colours;
+    CarModels::CarColours colours;
     colours.body = Rgb(kCarPaint[skin]);
     colours.cabin = Rgb(kCabin[variant]);
     colours.accent = Rgb(kAccent[variant]);
-    const rr::MeshData model = rr::CarModels::BuildCar(ModelLength(length), colours);
+    const rr::MeshData model = CarModels::BuildCar(ModelLength(length), colours);
     // The model fills its lot cells; squeeze it to the trigger's length so
     // what the player sees is what bumps.
-    const float footprint = rr::CarModels::Footprint(ModelLength(length)).y;
+    const float footprint = CarModels::Footprint(ModelLength(length)).y;
     const float scale = LevelBuilder::CarSize(length).z / footprint;
     rr::MeshData body;
     body.Append(model, glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, scale}));
@@ -120,10 +121,10 @@ Mesh CarShadowMesh(CarLength length) {
     static std::map<int, Mesh> cache;
     Mesh& mesh = cache[static_cast<int>(length)];
     if (!mesh) {
-        const float footprint = rr::CarModels::Footprint(ModelLength(length)).y;
+        const float footprint = CarModels::Footprint(ModelLength(length)).y;
         const float scale = LevelBuilder::CarSize(length).z / footprint;
         rr::MeshData shadow;
-        shadow.Append(rr::CarModels::BuildCarShadow(ModelLength(length)),
+        shadow.Append(CarModels::BuildCarShadow(ModelLength(length)),
                       glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, scale}));
         mesh = std::make_shared<const rr::MeshData>(std::move(shadow));
     }
@@ -354,15 +355,16 @@ rr::Template SkinCatalogue::ManModel(int skin) {
     static std::map<int, Mesh> cache;
     Mesh& mesh = cache[skin];
     if (!mesh) {
-        rr::PedestrianColours colours;
+        PedestrianModels::PedestrianColours colours;
         colours.body = Rgb(kManShirt[skin]);
         colours.hair = Rgb(kManHair[skin]);
-        mesh = std::make_shared<const rr::MeshData>(rr::CarModels::BuildPedestrian(colours));
+        mesh = std::make_shared<const rr::MeshData>(PedestrianModels::BuildPedestrian(colours));
     }
     rr::TemplateNode root("Man " + std::to_string(skin));
     rr::TemplateNode& body = root.AddChild("Body");
     rr::TemplateNode& anim = body.AddChild("Anim");
-    static const Mesh shadow = std::make_shared<const rr::MeshData>(rr::CarModels::BuildPedestrianShadow());
+    static const Mesh shadow =
+        std::make_shared<const rr::MeshData>(PedestrianModels::BuildPedestrianShadow());
     AddRenderer(anim, mesh, true, shadow);
     auto& animator = anim.AddComponent<ClipAnimator>();
     animator.length = 1.0f;
@@ -400,7 +402,7 @@ rr::Template SkinCatalogue::Trail(int skin) {
     skin = SafeId(SkinKind::Trail, skin);
     glm::vec4 colour = Rgb(kTrailColour[skin]);
     colour.a = 0.8f;
-    rr::ParticleSettings settings = rr::ParticlePresets::CarTrail(colour);
+    rr::ParticleSettings settings = ParticlePresets::CarTrail(colour);
     settings.playOnAwake = false;
     rr::TemplateNode root("Trail " + std::to_string(skin));
     root.AddComponent<rr::ParticleSystem>(std::move(settings));
@@ -408,7 +410,7 @@ rr::Template SkinCatalogue::Trail(int skin) {
 }
 
 rr::Template SkinCatalogue::Coin() {
-    rr::ParticleSettings settings = rr::ParticlePresets::CoinBurst();
+    rr::ParticleSettings settings = ParticlePresets::CoinBurst();
     settings.playOnAwake = false;
     rr::TemplateNode root("ParticleCoin");
     root.localPosition = {0.0f, 0.8f, 0.0f};

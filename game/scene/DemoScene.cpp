@@ -3,9 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipSynth.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/CarModels.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,7 +12,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
-#include "engine/ui/Icon.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -23,8 +20,12 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiInput.h"
+#include "game/audio/GameClips.h"
 #include "game/audio/MusicsManager.h"
 #include "game/audio/PlaySoundOnClick.h"
+#include "game/content/CarModels.h"
+#include "game/content/Icon.h"
+#include "game/content/PedestrianModels.h"
 #include "game/scene/DemoPalette.h"
 #include "game/ui/UiKit.h"
 #include "game/ui/UiPalette.h"
@@ -79,14 +80,14 @@ void BuildStage(rr::Scene& scene) {
     AddMesh(lot, rr::MeshLibrary::RoundedSlab({6.0f, 6.0f}, 0.5f, 0.02f, 6), kAsphalt, false);
 }
 
-void AddCar(rr::Scene& scene, const char* name, rr::CarLength length, glm::vec3 position, float yaw,
-            const rr::CarColours& colours) {
+void AddCar(rr::Scene& scene, const char* name, CarModels::CarLength length, glm::vec3 position, float yaw,
+            const CarModels::CarColours& colours) {
     rr::GameObject& car = scene.CreateGameObject(name, &scene.Find("Lot")->GetTransform());
     car.GetTransform().SetPosition(position);
     car.GetTransform().SetEulerAngles({0.0f, yaw, 0.0f});
-    AddMesh(car, rr::CarModels::BuildCar(length, colours), glm::vec4(1.0f));
+    AddMesh(car, CarModels::BuildCar(length, colours), glm::vec4(1.0f));
     rr::BoxCollider& volume = car.AddComponent<rr::BoxCollider>();
-    const glm::vec2 footprint = rr::CarModels::Footprint(length);
+    const glm::vec2 footprint = CarModels::Footprint(length);
     volume.size = {footprint.x, 1.0f, footprint.y};
     volume.center = {0.0f, 0.5f, 0.0f};
     volume.isTrigger = true;
@@ -94,14 +95,14 @@ void AddCar(rr::Scene& scene, const char* name, rr::CarLength length, glm::vec3 
 }
 
 void BuildTraffic(rr::Scene& scene) {
-    using rr::CarLength;
+    using CarModels::CarLength;
     AddCar(scene, "Short", CarLength::Short, {-2.0f, 0.0f, -1.0f}, 0.0f, DemoPalette::kRedCar);
     AddCar(scene, "Medium", CarLength::Medium, {0.0f, 0.0f, 0.5f}, 180.0f, DemoPalette::kYellowCar);
     AddCar(scene, "Long", CarLength::Long, {2.0f, 0.0f, 0.0f}, 0.0f, DemoPalette::kBlueCar);
     rr::GameObject& walker = scene.CreateGameObject("Pedestrian", &scene.Find("Lot")->GetTransform());
     walker.GetTransform().SetPosition({-2.0f, 0.0f, 2.0f});
     walker.GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
-    AddMesh(walker, rr::CarModels::BuildPedestrian(), glm::vec4(1.0f));
+    AddMesh(walker, PedestrianModels::BuildPedestrian(), glm::vec4(1.0f));
     rr::Tweens::LocalMove(walker.GetTransform(), {-0.5f, 0.0f, 2.0f}, 2.0f)
         .SetLoops(-1, rr::LoopType::Yoyo)
         .SetEase(rr::Ease::InOutSine);
@@ -114,8 +115,8 @@ void BuildAudio(rr::Scene& scene) {
         scene.CreateGameObject("Sounds", &object.GetTransform()).AddComponent<rr::AudioSource>();
     MusicsManager& musics = object.AddComponent<MusicsManager>();
     musics.Sounds = {rr::Ref<rr::AudioSource>(effects)};
-    musics.carHorn = rr::ClipSynth::Horn();
-    musics.coin = rr::ClipSynth::Coin();
+    musics.carHorn = GameClips::Horn();
+    musics.coin = GameClips::Coin();
     object.SetActive(true);
 }
 
@@ -186,13 +187,13 @@ void BuildPanel(rr::Scene& scene) {
     canvasObject.AddComponent<rr::Canvas>();
     canvasObject.AddComponent<rr::UiInput>();
     rr::Transform& canvas = canvasObject.GetTransform();
-    const UiKit kit(scene, rr::ClipSynth::Click());
+    const UiKit kit(scene, GameClips::Click());
 
     rr::Image& panel = kit.Panel(canvas, "Panel", {0.0f, 620.0f}, {900.0f, 520.0f});
-    rr::Icon& coin = kit.Rect(panel.GetTransform(), "Coin", {-330.0f, 120.0f}, {140.0f, 140.0f})
-                         .GetGameObject()
-                         .AddComponent<rr::Icon>();
-    coin.kind = rr::IconKind::Coin;
+    Icon& coin = kit.Rect(panel.GetTransform(), "Coin", {-330.0f, 120.0f}, {140.0f, 140.0f})
+                     .GetGameObject()
+                     .AddComponent<Icon>();
+    coin.kind = IconKind::Coin;
     rr::Text& title =
         kit.Label(panel.GetTransform(), "Title", {60.0f, 120.0f}, {640.0f, 140.0f}, "Ring Road", 96.0f);
     rr::Text& counter = kit.Label(panel.GetTransform(), "Counter", {0.0f, 10.0f}, {820.0f, 80.0f},

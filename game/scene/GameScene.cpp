@@ -3,9 +3,9 @@
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipSynth.h"
 #include "engine/scene/Angles.h"
 #include "engine/scene/Camera.h"
+#include "game/audio/GameClips.h"
 #include "game/audio/MusicsManager.h"
 #include "game/content/AssetPaths.h"
 #include "game/content/CatalogueLoader.h"
@@ -69,7 +69,7 @@ void BuildAudio(rr::Scene& scene) {
     music.loop = true;
     rr::AudioSource& effects = scene.CreateGameObject("Sound", &parent).AddComponent<rr::AudioSource>();
     rr::AudioSource& engine = scene.CreateGameObject("CarMove", &parent).AddComponent<rr::AudioSource>();
-    engine.clip = rr::ClipSynth::EngineLoop();
+    engine.clip = GameClips::EngineLoop();
     engine.loop = true;
     engine.pitch = 0.0f;
 
@@ -77,15 +77,15 @@ void BuildAudio(rr::Scene& scene) {
     musics.Musics = {rr::Ref<rr::AudioSource>(music)};
     musics.Sounds = {rr::Ref<rr::AudioSource>(effects)};
     musics.carMove = rr::Ref<rr::AudioSource>(engine);
-    musics.sound = rr::ClipSynth::Click();
-    musics.coin = rr::ClipSynth::Coin();
-    musics.win = rr::ClipSynth::Win();
-    musics.carHorn = rr::ClipSynth::Horn();
-    musics.carDrift = rr::ClipSynth::Drift();
-    musics.confenti = rr::ClipSynth::Confetti();
-    musics.slotMachine = rr::ClipSynth::SlotMachine();
-    musics.prize = rr::ClipSynth::Prize();
-    musics.lose = rr::ClipSynth::Lose();
+    musics.sound = GameClips::Click();
+    musics.coin = GameClips::Coin();
+    musics.win = GameClips::Win();
+    musics.carHorn = GameClips::Horn();
+    musics.carDrift = GameClips::Drift();
+    musics.confenti = GameClips::Confetti();
+    musics.slotMachine = GameClips::SlotMachine();
+    musics.prize = GameClips::Prize();
+    musics.lose = GameClips::Lose();
     object.SetActive(true);
 }
 

@@ -1,10 +1,10 @@
 #include "engine/render/ModelBuilder.h"
 
-#include "engine/render/CarModels.h"
 #include "engine/render/MeshLibrary.h"
+#include "tests/engine/render/MeshChecks.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 
 namespace rr {
@@ -12,30 +12,6 @@ namespace {
 
 constexpr glm::vec4 kRed{0.9f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 kBlue{0.2f, 0.3f, 0.9f, 1.0f};
-
-// Every index in range and every triangle facing the way its normals say.
-void ExpectSound(const MeshData& mesh, const std::string& name) {
-    ASSERT_FALSE(mesh.indices.empty()) << name;
-    ASSERT_EQ(mesh.indices.size() % 3, 0u) << name;
-    int wrong = 0;
-    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
-        ASSERT_LT(std::max({mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]}), mesh.vertices.size())
-            << name;
-        const MeshVertex& a = mesh.vertices[mesh.indices[i]];
-        const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
-        const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
-        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) {
-            ++wrong;
-        }
-    }
-    EXPECT_EQ(wrong, 0) << name;
-}
-
-bool HasColour(const MeshData& mesh, glm::vec4 colour) {
-    return std::any_of(mesh.vertices.begin(), mesh.vertices.end(),
-                       [&](const MeshVertex& vertex) { return vertex.colour == colour; });
-}
 
 TEST(ModelBuilderTest, MergesPartsWithTheirPosesAndTints) {
     const MeshData cube = MeshLibrary::Box({1, 1, 1});
@@ -77,70 +53,27 @@ TEST(ModelBuilderTest, TintMultipliesColouredParts) {
     }
 }
 
-TEST(CarModelsTest, CarsFillTheirFootprintAlongZAndStandOnTheGround) {
+TEST(ModelBuilderTest, PlacedDropsTheFacesTurnedTowardsHiddenSidesAndTheirVertices) {
+    // A unit box is six faces of four vertices; a yaw of 90 turns its +x face to -z.
+    const MeshData cube = MeshLibrary::Box({1, 1, 1});
+    const PartPose pose{.position = {0, 0.5f, 0}, .eulerDegrees = {0, 90, 0}};
     struct Case {
-        CarLength length;
-        float footprintLength;
+        std::initializer_list<glm::vec3> hidden;
+        std::size_t faces;
     };
-    const CarColours colours{kRed, {0.95f, 0.95f, 0.95f, 1}, kBlue, {1, 0.8f, 0.2f, 1}};
-    for (const Case c :
-         {Case{CarLength::Short, 1.95f}, Case{CarLength::Medium, 2.95f}, Case{CarLength::Long, 3.95f}}) {
-        const std::string name = "car of " + std::to_string(static_cast<int>(c.length)) + " cells";
-        SCOPED_TRACE(name);
-        EXPECT_EQ(CarModels::Footprint(c.length), glm::vec2(0.9f, c.footprintLength));
-
-        const MeshData car = CarModels::BuildCar(c.length, colours);
-        ExpectSound(car, name);
-        const MeshData::Box bounds = car.Bounds();
-        EXPECT_GE(bounds.min.x, -0.45f - 1e-5f);
-        EXPECT_LE(bounds.max.x, 0.45f + 1e-5f);
-        EXPECT_GT(bounds.max.x - bounds.min.x, 0.85f) << "wide enough to read as filling its lane";
-        EXPECT_NEAR(bounds.min.x, -bounds.max.x, 1e-5f) << "symmetric about its centre line";
-        EXPECT_GE(bounds.min.z, -0.5f * c.footprintLength - 1e-5f);
-        EXPECT_LE(bounds.max.z, 0.5f * c.footprintLength + 1e-5f);
-        EXPECT_GT(bounds.max.z - bounds.min.z, c.footprintLength - 0.02f);
-        EXPECT_NEAR(bounds.min.y, 0.0f, 1e-5f) << "wheels touch the ground";
-        EXPECT_GT(bounds.max.y, 0.6f);
-        EXPECT_LT(bounds.max.y, 1.0f);
-        for (const glm::vec4 paint : {colours.body, colours.cabin, colours.window, colours.accent}) {
-            EXPECT_TRUE(HasColour(car, paint));
-        }
-    }
-}
-
-TEST(CarModelsTest, LightsMarkTheFrontAndTheBack) {
-    // Head lights are pale yellow at +z, tail lights red at -z: the car faces +z.
-    const MeshData car = CarModels::BuildCar(CarLength::Medium);
-    float headZ = -10.0f;
-    float tailZ = 10.0f;
-    for (const MeshVertex& vertex : car.vertices) {
-        if (vertex.colour.r > 0.95f && vertex.colour.g > 0.9f && vertex.colour.b < 0.8f) {
-            headZ = std::max(headZ, vertex.position.z);
-        }
-        if (vertex.colour.r > 0.85f && vertex.colour.g < 0.15f) {
-            tailZ = std::min(tailZ, vertex.position.z);
-        }
-    }
-    EXPECT_GT(headZ, 1.3f);
-    EXPECT_LT(tailZ, -1.3f);
-}
-
-TEST(CarModelsTest, PedestrianStandsOnTheGroundFacingForward) {
-    const PedestrianColours colours{kBlue, {1.0f, 0.8f, 0.7f, 1.0f}, {0.3f, 0.2f, 0.1f, 1.0f}};
-    const MeshData person = CarModels::BuildPedestrian(colours);
-    ExpectSound(person, "pedestrian");
-    const MeshData::Box bounds = person.Bounds();
-    EXPECT_NEAR(bounds.min.y, 0.0f, 1e-5f);
-    EXPECT_GT(bounds.max.y, 0.6f);
-    EXPECT_LT(bounds.max.y, 0.8f);
-    EXPECT_LT(std::max(bounds.max.x - bounds.min.x, bounds.max.z - bounds.min.z), 0.35f)
-        << "fits between parked cars";
-    EXPECT_TRUE(HasColour(person, colours.body));
-    EXPECT_TRUE(HasColour(person, colours.head));
-    EXPECT_TRUE(HasColour(person, colours.hair));
-    for (const MeshVertex& vertex : person.vertices) {
-        if (vertex.colour.r < 0.2f && vertex.colour.g < 0.2f && vertex.colour.b < 0.2f) {
-            EXPECT_GT(vertex.position.z, 0.09f) << "the eyes are on the +z side";
+    // A side within 45 degrees of a hidden direction goes; one 55 degrees away (a corner) stays.
+    for (const Case c : {Case{{}, 6}, Case{{{0, -1, 0}}, 5}, Case{{{0, -1, 0}, {0, 0, -1}}, 4},
+                         Case{{{0.7071f, -0.7071f, 0}}, 4}, Case{{{0.5774f, -0.5774f, 0.5774f}}, 6}}) {
+        const MeshData placed = ModelBuilder::Placed(cube, pose, c.hidden);
+        SCOPED_TRACE(c.faces);
+        ExpectSound(placed, "placed");
+        EXPECT_EQ(placed.TriangleCount(), 2 * c.faces);
+        EXPECT_EQ(placed.vertices.size(), 4 * c.faces) << "no vertex is kept that no triangle uses";
+        for (const MeshVertex& vertex : placed.vertices) {
+            for (const glm::vec3 away : c.hidden) {
+                EXPECT_LE(glm::dot(vertex.normal, away), 0.6f);
+            }
+            EXPECT_GE(vertex.position.y, -1e-5f) << "placed by the pose";
         }
     }
 }

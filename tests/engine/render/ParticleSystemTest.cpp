@@ -2,10 +2,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/render/ParticlePresets.h"
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 #include "engine/timing/Time.h"
+#include "tests/engine/render/ParticleFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,51 +16,7 @@
 namespace rr {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-// A system that emits nothing by itself and whose particles stand still and
-// live long: each test switches on only what it looks at.
-ParticleSettings Quiet() {
-    ParticleSettings s;
-    s.duration = 1.0f;
-    s.playOnAwake = true;
-    s.startLifetime = {10.0f, 10.0f};
-    s.startSpeed = {0.0f, 0.0f};
-    s.startSize = {1.0f, 1.0f};
-    return s;
-}
-
-class ParticleSystemTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Time::Reset();
-        Random::InitState(1234);
-        Scene::SetCurrent(&scene);
-    }
-    void TearDown() override {
-        Scene::SetCurrent(nullptr);
-        Time::Reset();
-    }
-
-    ParticleSystem& Add(const ParticleSettings& settings, const std::string& name = "fx",
-                        Transform* parent = nullptr) {
-        return scene.CreateGameObject(name, parent).AddComponent<ParticleSystem>(settings);
-    }
-    void Frame(float delta = kFrame) {
-        Time::BeginFrame(delta);
-        scene.RunPendingStarts();
-        scene.RunUpdate();
-        scene.FlushDestroyed();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            Frame();
-        }
-    }
-    std::size_t Count(const ParticleSystem& system) const { return system.Particles().size(); }
-
-    Scene scene;
-};
+using ParticleSystemTest = ParticleFixture;
 
 TEST_F(ParticleSystemTest, BurstsFireOnceWhenTheCycleClockPassesThem) {
     ParticleSettings settings = Quiet();
@@ -495,7 +451,14 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimParticlesInside) {
 TEST_F(ParticleSystemTest, ASeedGivesTheSameRunEveryTime) {
     const auto run = [this](std::uint32_t seed) {
         Random::InitState(seed);
-        ParticleSettings settings = ParticlePresets::Confetti();
+        ParticleSettings settings = Quiet();
+        settings.bursts = {{0.0f, 60}};
+        settings.startLifetime = {5.0f, 8.0f};
+        settings.startSpeed = {2.0f, 4.0f};
+        settings.startColour.palette = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+        settings.shape.type = EmitterShapeType::Cone;
+        settings.shape.angle = 30.0f;
+        settings.shape.radius = 0.5f;
         ParticleSystem& system = Add(settings);
         Frames(40);
         std::vector<Particle> out = system.Particles();
@@ -532,39 +495,6 @@ TEST_F(ParticleSystemTest, CloneCopiesSettingsButNotTheRun) {
     EXPECT_EQ(Count(*clone), 0u);
     EXPECT_EQ(clone->settings.bursts.size(), 1u);
     EXPECT_EQ(clone->settings.startSize.max, 0.5f);
-}
-
-TEST_F(ParticleSystemTest, PresetsProduceTheirEffects) {
-    struct Case {
-        const char* name;
-        ParticleSettings settings;
-        bool looping;
-        bool worldSpace;
-    };
-    const std::vector<Case> cases{
-        {"coin burst", ParticlePresets::CoinBurst(), false, true},
-        {"car trail", ParticlePresets::CarTrail({0.9f, 0.9f, 1.0f, 0.8f}), true, true},
-        {"confetti", ParticlePresets::Confetti(), false, true},
-        {"sparkles", ParticlePresets::Sparkles(), true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ParticleSystem& system = Add(c.settings);
-        EXPECT_EQ(system.settings.looping, c.looping);
-        EXPECT_EQ(system.settings.worldSpace, c.worldSpace);
-        EXPECT_TRUE(system.IsPlaying());
-        std::size_t most = 0;
-        for (int frame = 0; frame < 300; ++frame) {
-            // Drive the trail along x like a car leaving the lot.
-            system.GetTransform().SetPosition({0.05f * static_cast<float>(frame), 0, 0});
-            Frame();
-            most = std::max(most, Count(system));
-        }
-        EXPECT_GT(most, 0u);
-        EXPECT_LE(most, static_cast<std::size_t>(c.settings.maxParticles));
-        EXPECT_EQ(system.IsAlive(), c.looping) << "one-shots are over after five seconds, loops go on";
-        system.Stop(false, true);
-    }
 }
 
 } // namespace

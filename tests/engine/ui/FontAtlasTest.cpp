@@ -107,15 +107,6 @@ TEST(FontAtlasTest, AMissingFontLogsOnceAndFallsBackToBoxes) {
     EXPECT_EQ(log.Lines().size(), 1u) << "one line for the font, none per glyph";
 }
 
-TEST(FontAtlasTest, TheIconFontHasEveryGlyphIconTheGameUses) {
-    FontAtlas& icons = FontAtlas::Get(FontFace::Icons);
-    ASSERT_TRUE(icons.Loaded()) << "install fonts-font-awesome (scripts/setup)";
-    for (char32_t codepoint :
-         {0xF004, 0xF013, 0xF07A, 0xF073, 0xF091, 0xF023, 0xF00C, 0xF01E, 0xF051, 0xF04B, 0xF00D, 0xF028}) {
-        EXPECT_TRUE(icons.HasGlyph(codepoint)) << std::hex << static_cast<unsigned>(codepoint);
-    }
-}
-
 TEST(TextureRegistryTest, RegionUpdatesLandInPlaceAndBumpTheVersion) {
     EXPECT_EQ(TextureRegistry::Get(0), nullptr);
     const std::uint32_t id = TextureRegistry::Register(4, 3, 1, std::vector<std::uint8_t>(12, 0));

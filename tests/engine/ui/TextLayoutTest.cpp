@@ -2,6 +2,7 @@
 
 #include "engine/render/TextureRegistry.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextSprites.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #include <string>
@@ -10,6 +11,16 @@ namespace rr {
 namespace {
 
 constexpr float kSize = 40.0f;
+
+// Three inline sprites for the tests that lay them out, gone again after.
+// The first is a bright square of layers, the others glyphs.
+struct ScopedTextSprites {
+    ScopedTextSprites() {
+        TextSprites::Set({Sprite({SpriteLayer{{0, 0}, {1, 1}, {1.0f, 0.8f, 0.2f, 1.0f}}}), Sprite(U'\uF004'),
+                          Sprite(U'\uF013')});
+    }
+    ~ScopedTextSprites() { TextSprites::Set({}); }
+};
 
 TextLayout Lay(const std::string& text, glm::vec2 box, TextAlign align = TextAlign::UpperLeft,
                bool wrap = true) {
@@ -86,12 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                       AlignCase{TextAlign::LowerCenter, 0.5f, 0}, AlignCase{TextAlign::LowerRight, 1, 0}));
 
 TEST(TextLayoutTest, TheSpriteTagAdvancesByTheIconWidth) {
+    const ScopedTextSprites sprites;
     const TextLayout plain = Lay("1 1", {1000, 200});
     const TextLayout tagged = Lay("1 <sprite=0>1", {1000, 200});
     ASSERT_EQ(plain.glyphs.size(), 2u);
     ASSERT_EQ(tagged.glyphs.size(), 2u) << "the tag draws no letters";
     ASSERT_EQ(tagged.icons.size(), 1u);
-    EXPECT_EQ(tagged.icons[0].kind, IconKind::Coin);
+    EXPECT_EQ(tagged.icons[0].sprite, 0u);
     // No kerning pair spans the sprite, so the shift is exactly its advance.
     EXPECT_NEAR(tagged.glyphs[1].min.x - plain.glyphs[1].min.x, kSpriteAdvance * kSize, 1e-3f);
     const LaidIcon& icon = tagged.icons[0];
@@ -102,9 +114,12 @@ TEST(TextLayoutTest, TheSpriteTagAdvancesByTheIconWidth) {
 }
 
 TEST(TextLayoutTest, UnknownTagsAreDrawnAsWritten) {
+    EXPECT_EQ(Lay("<sprite=0>", {1000, 200}).glyphs.size(), 10u) << "no sprites registered yet";
+    const ScopedTextSprites sprites;
+    EXPECT_EQ(Lay("<sprite=3>", {1000, 200}).glyphs.size(), 10u) << "one past the registered ones";
     EXPECT_EQ(Lay("<sprite=9>", {1000, 200}).glyphs.size(), 10u);
     EXPECT_EQ(Lay("<b>x", {1000, 200}).glyphs.size(), 4u);
-    EXPECT_EQ(Lay("<sprite=2>", {1000, 200}).icons.at(0).kind, IconKind::Heart);
+    EXPECT_EQ(Lay("<sprite=2>", {1000, 200}).icons.at(0).sprite, 2u);
 }
 
 TEST(TextLayoutTest, MultibyteCharactersAreOneGlyphEach) {
@@ -114,7 +129,10 @@ TEST(TextLayoutTest, MultibyteCharactersAreOneGlyphEach) {
     EXPECT_FLOAT_EQ(Width("\xC3\xA9"), FontAtlas::Get(FontFace::Bold).GetGlyph(0xE9, 40).advance);
 }
 
-using TextTest = UiTest;
+class TextTest : public UiTest {
+protected:
+    ScopedTextSprites sprites;
+};
 
 TEST_F(TextTest, PreferredWidthDoesNotDependOnTheScreen) {
     RectTransform& rect = Rect("label", {0, 0}, {100, 100});
@@ -157,13 +175,13 @@ TEST_F(TextTest, OutlineCopiesGoUnderTheTextAndSpritesKeepTheirColours) {
     text.outlineColour = {1, 1, 1, 1};
     QuadBatch batch;
     canvas->BuildQuads(batch);
-    // 8 outline copies of the '5', the '5', then the coin's layers.
+    // 8 outline copies of the '5', the '5', then the sprite's layer.
     ASSERT_GT(batch.quads.size(), 9u);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(batch.quads[i].colour, glm::vec4(1, 1, 1, 1));
     }
     EXPECT_EQ(batch.quads[8].colour, glm::vec4(0, 0, 0, 1));
-    EXPECT_GT(batch.quads[9].colour.r, 0.5f) << "a black label does not blacken its coin";
+    EXPECT_GT(batch.quads[9].colour.r, 0.5f) << "a black label does not blacken its sprite";
 }
 
 } // namespace

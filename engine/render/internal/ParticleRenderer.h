@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/render/internal/GlProgram.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+namespace rr {
+
+class Camera;
+
+// Draws the live particles of every ParticleSystem enabled and active in the
+// current scene as camera-facing soft round quads, blended back to front over
+// the opaque scene (depth-tested, not depth-writing). The systems' CPU state
+// is read as is; nothing here changes it. Needs the GL context current for
+// its whole life.
+class ParticleRenderer {
+public:
+    struct Result {
+        int particles = 0;
+        int drawCalls = 0;
+    };
+
+    // nullptr (logged) when the shaders do not build.
+    static std::unique_ptr<ParticleRenderer> Create();
+    ParticleRenderer(const ParticleRenderer&) = delete;
+    ParticleRenderer& operator=(const ParticleRenderer&) = delete;
+    ~ParticleRenderer();
+
+    // Expects blending (premultiplied) and the depth test set up by the caller.
+    Result Draw(const Camera& camera, const glm::mat4& viewProjection);
+
+private:
+    struct Instance {
+        glm::vec4 centreSize;
+        glm::vec4 colour;
+    };
+
+    explicit ParticleRenderer(std::unique_ptr<GlProgram> program);
+
+    std::unique_ptr<GlProgram> mProgram;
+    GLuint mVertexArray = 0;
+    GLuint mInstanceBuffer = 0;
+    std::vector<Instance> mInstances;
+    std::vector<float> mDepths;
+    std::vector<std::size_t> mOrder;
+    std::vector<Instance> mSorted;
+};
+
+} // namespace rr
