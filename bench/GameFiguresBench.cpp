@@ -27,11 +27,11 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
 #include <glm/trigonometric.hpp>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -41,6 +41,12 @@ constexpr int kLevel = 70;
 // cars reach the ring and leave, short enough that most are still driving.
 constexpr int kDrivingFrames = 300;
 constexpr double kDragLength = 2.0;
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // The headless game as the executable runs it: the game scene on a frame
 // loop, a manual wall clock, saved state in memory, silent audio.
@@ -83,11 +89,13 @@ public:
         }
     }
 
-    // Seconds of real time one headless frame took.
+    // Seconds of this thread's processor time (user and kernel) one headless
+    // frame took: on a shared machine the wall clock also counts the time
+    // other processes held the core, which would swamp the p99.
     double TimedFrame() {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         mLoop.RunFrame(rr::FrameLoop::kHeadlessFrame);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return ThreadSeconds() - start;
     }
 
     // A car's screen point, for a press on it.
