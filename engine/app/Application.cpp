@@ -25,9 +25,13 @@
 #include <fstream>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 namespace rr {
 namespace {
+
+// Start-up is measured from here (static initialisation, before main).
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -187,13 +191,19 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
         }
     }
     // Frames run by an automation command (advance, click) are shown too.
-    loop.SetRenderer([&window, &renderer] {
+    loop.SetRenderer([&window, &renderer, first = true]() mutable {
         if (window.IsMinimized()) {
             return;
         }
         const glm::ivec2 size = window.DrawableSize();
         renderer.Render(size.x, size.y);
         window.Present();
+        if (std::exchange(first, false)) {
+            const std::chrono::duration<double, std::milli> startUp =
+                std::chrono::steady_clock::now() - kProgramStart;
+            Log::Info("First frame presented " + std::to_string(std::lround(startUp.count())) +
+                      " ms after start");
+        }
     });
 
     using Clock = std::chrono::steady_clock;

@@ -2,19 +2,108 @@
 
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <ifaddrs.h>
+#include <mutex>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <string>
+#include <thread>
 
 namespace rr {
 namespace {
 
-std::optional<bool>& OverrideState() {
-    static std::optional<bool> sOverride;
-    return sOverride;
+constexpr int kNoOverride = -1;
+std::atomic<int> sOverride{kNoOverride};
+// The errno of a failed interface query that no question has logged yet.
+std::atomic<int> sUnloggedFailure{0};
+
+// Holds the cached real state and the thread that refreshes it. Start, stop
+// and probe changes are serialised by mControl; the thread only shares the
+// stop flag (under mWakeMutex) and the cached answer (atomic) with the rest.
+class Refresher {
+public:
+    ~Refresher() { Stop(); }
+
+    bool Reachable() {
+        if (!mRunning.load(std::memory_order_acquire)) {
+            Start();
+        }
+        return mReachable.load(std::memory_order_relaxed);
+    }
+
+    void Replace(NetworkReachability::Probe probe, std::chrono::milliseconds period) {
+        std::lock_guard control(mControl);
+        StopLocked();
+        mProbe = probe ? std::move(probe) : NetworkReachability::Probe(&NetworkReachability::ProbeInterfaces);
+        mPeriod = period;
+    }
+
+    void Stop() {
+        std::lock_guard control(mControl);
+        StopLocked();
+    }
+
+    bool Running() const { return mRunning.load(std::memory_order_acquire); }
+
+private:
+    void Start() {
+        std::lock_guard control(mControl);
+        if (mRunning.load(std::memory_order_relaxed)) {
+            return;
+        }
+        mReachable.store(mProbe(), std::memory_order_relaxed);
+        mThread = std::thread([this] { Refresh(); });
+        mRunning.store(true, std::memory_order_release);
+    }
+
+    void StopLocked() {
+        if (!mThread.joinable()) {
+            return;
+        }
+        {
+            std::lock_guard wake(mWakeMutex);
+            mStopping = true;
+        }
+        mWake.notify_all();
+        mThread.join();
+        mStopping = false;
+        mRunning.store(false, std::memory_order_release);
+    }
+
+    void Refresh() {
+        std::unique_lock wake(mWakeMutex);
+        while (!mWake.wait_for(wake, mPeriod, [this] { return mStopping; })) {
+            wake.unlock();
+            mReachable.store(mProbe(), std::memory_order_relaxed);
+            wake.lock();
+        }
+    }
+
+    std::mutex mControl;
+    NetworkReachability::Probe mProbe = &NetworkReachability::ProbeInterfaces;
+    std::chrono::milliseconds mPeriod = NetworkReachability::kRefreshPeriod;
+    std::thread mThread;
+    std::atomic<bool> mRunning{false};
+    std::atomic<bool> mReachable{false};
+    std::mutex mWakeMutex;
+    std::condition_variable mWake;
+    bool mStopping = false;
+};
+
+Refresher& TheRefresher() {
+    static Refresher sRefresher;
+    return sRefresher;
+}
+
+void LogUnloggedFailure() {
+    if (const int error = sUnloggedFailure.exchange(0, std::memory_order_relaxed); error != 0) {
+        Log::Warning(std::string("NetworkReachability: getifaddrs failed (") + std::strerror(error) +
+                     "); reporting no network");
+    }
 }
 
 } // namespace
@@ -35,14 +124,10 @@ bool NetworkReachability::IsUsableAddress(const sockaddr& address) {
     return false;
 }
 
-bool NetworkReachability::IsReachable() {
-    if (const std::optional<bool> pinned = OverrideState()) {
-        return *pinned;
-    }
+bool NetworkReachability::ProbeInterfaces() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
-        Log::Warning(std::string("NetworkReachability: getifaddrs failed (") + std::strerror(errno) +
-                     "); reporting no network");
+        sUnloggedFailure.store(errno, std::memory_order_relaxed);
         return false;
     }
     bool reachable = false;
@@ -55,12 +140,34 @@ bool NetworkReachability::IsReachable() {
     return reachable;
 }
 
+bool NetworkReachability::IsReachable() {
+    if (const int pinned = sOverride.load(std::memory_order_relaxed); pinned != kNoOverride) {
+        return pinned != 0;
+    }
+    const bool reachable = TheRefresher().Reachable();
+    LogUnloggedFailure();
+    return reachable;
+}
+
 void NetworkReachability::SetOverride(std::optional<bool> reachable) {
-    OverrideState() = reachable;
+    sOverride.store(reachable ? static_cast<int>(*reachable) : kNoOverride, std::memory_order_relaxed);
 }
 
 std::optional<bool> NetworkReachability::Override() {
-    return OverrideState();
+    const int pinned = sOverride.load(std::memory_order_relaxed);
+    return pinned == kNoOverride ? std::nullopt : std::optional<bool>(pinned != 0);
+}
+
+void NetworkReachability::SetProbe(Probe probe, std::chrono::milliseconds period) {
+    TheRefresher().Replace(std::move(probe), period);
+}
+
+void NetworkReachability::Shutdown() {
+    TheRefresher().Stop();
+}
+
+bool NetworkReachability::IsRefreshing() {
+    return TheRefresher().Running();
 }
 
 } // namespace rr
