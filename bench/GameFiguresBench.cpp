@@ -59,7 +59,7 @@ public:
         rr::WallClock::SetCurrent(&mClock);
         rr::Preferences::Install(&mPrefs);
         rr::RegisterUiAutomation(mCommands);
-        rr::GameContext context{mOptions, mLoop, mPrefs, mAutomation, mCommands, nullptr};
+        rr::GameContext context{mOptions, mLoop, mLoop.GetScenes(), mPrefs, mAutomation, mCommands, nullptr};
         BuildGameScene(context);
         mLoop.RunFrames(1);
     }

@@ -1,25 +1,20 @@
 #include "engine/app/Application.h"
+#include "engine/app/SceneLoader.h"
 #include "game/content/GameIcons.h"
 #include "game/scene/DemoScene.h"
 #include "game/scene/GameScene.h"
 
-#include <stdexcept>
-
 namespace {
 
-void BuildScene(rr::GameContext& context) {
-    if (context.options.scene == "game") {
-        BuildGameScene(context);
-    } else if (context.options.scene == "demo") {
-        BuildDemoScene(context);
-    } else {
-        throw std::runtime_error("unknown scene '" + context.options.scene + "' (game or demo)");
-    }
+// The context lives for the whole run, so the builders may keep it.
+void RegisterScenes(rr::GameContext& context) {
+    context.scenes.AddScene("game", [&context] { BuildGameScene(context); });
+    context.scenes.AddScene("demo", [&context] { BuildDemoScene(context); });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     GameIcons::RegisterTextSprites();
-    return rr::Application::Main(argc, argv, BuildScene);
+    return rr::Application::Main(argc, argv, RegisterScenes);
 }

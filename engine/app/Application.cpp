@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/ApplicationEvents.h"
 #include "engine/app/ApplicationSettings.h"
 #include "engine/app/AutomationServer.h"
 #include "engine/app/EngineCommands.h"
@@ -16,6 +17,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Screen.h"
+#include "engine/scene/UnusedAssets.h"
 #include "engine/timing/Time.h"
 
 #include <chrono>
@@ -153,8 +155,12 @@ int Application::Run(const LaunchOptions& options, const GameSetup& setup) {
                 return WriteFrame(*renderer, file, outError);
             });
         }
-        GameContext context{options, loop, prefs, automation, commands, renderer.get()};
+        const auto lowMemory = ApplicationEvents::OnLowMemory([] {
+            Log::Info("Low memory: " + std::to_string(UnusedAssets::Unload()) + " unused assets freed");
+        });
+        GameContext context{options, loop, loop.GetScenes(), prefs, automation, commands, renderer.get()};
         setup(context);
+        loop.GetScenes().Start(options.scene);
 
         if (windowed) {
             exitCode = RunWindow(options, loop, automation, *window, *renderer);

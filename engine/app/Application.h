@@ -11,12 +11,14 @@ class EngineCommands;
 class FrameLoop;
 class Preferences;
 class Renderer;
+class SceneLoader;
 class Window;
 
-// What the game gets to build its scene and register its own commands.
+// What the game gets to register its scenes, start-up hooks and commands.
 struct GameContext {
     const LaunchOptions& options;
     FrameLoop& loop;
+    SceneLoader& scenes;
     Preferences& prefs;
     AutomationServer& automation;
     EngineCommands& commands;
@@ -26,10 +28,12 @@ struct GameContext {
 };
 
 // The executable's main: parses the command line, sets up the log, the random
-// source, the wall clock, reachability and the saved state, lets the game build
-// its scene, then runs until the end. Returns the process exit code. Content
-// or settings that fail to load (a thrown std::exception from setup) end the
-// run with the message on stderr and exit code 1.
+// source, the wall clock, reachability and the saved state, lets the game
+// register its scenes and start-up hooks (setup), runs the hooks and loads the
+// scene --scene names, then runs until the end. The low-memory warning frees
+// the assets nothing uses. Returns the process exit code. Content or settings
+// that fail to load, or an unknown scene (a thrown std::exception from setup,
+// a hook or a builder) end the run with the message on stderr and exit code 1.
 //
 // Run modes:
 //   window      (no mode flag) the game in its window until it is closed, with

@@ -6,6 +6,7 @@
 #include "engine/base/NetworkReachability.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/UnusedAssets.h"
 #include "engine/timing/Time.h"
 
 #include <cmath>
@@ -46,6 +47,12 @@ EngineCommands::EngineCommands(AutomationServer& server, FrameLoop& loop, Prefer
     server.Register("log", "log", 0, 0, bind(&EngineCommands::Log));
     server.Register("screenshot", "screenshot FILE (a PNG of the current frame)", 1, 1,
                     bind(&EngineCommands::Screenshot));
+    server.Register("scene", "scene", 0, 0, [this](const Arguments&) { return SceneState(); });
+    server.Register("scene-load", "scene-load NAME", 1, 1, bind(&EngineCommands::SceneLoad));
+    server.Register("scene-reload", "scene-reload", 0, 0, bind(&EngineCommands::SceneReload));
+    server.Register("assets-unload", "assets-unload", 0, 0, [](const Arguments&) {
+        return AutomationReply::Ok({{"freed", UnusedAssets::Unload()}});
+    });
     server.Register("quit", "quit", 0, 0, [this](const Arguments&) {
         mServer.RequestQuit();
         return AutomationReply::Ok();
@@ -270,6 +277,29 @@ AutomationReply EngineCommands::Network(const Arguments& args) {
     }
     NetworkReachability::SetOverride(args[0] == "on");
     return AutomationReply::Ok({{"reachable", NetworkReachability::IsReachable()}});
+}
+
+AutomationReply EngineCommands::SceneState() const {
+    const SceneLoader& scenes = mLoop.GetScenes();
+    return AutomationReply::Ok({{"scene", scenes.CurrentScene()}, {"loads", scenes.LoadCount()}});
+}
+
+AutomationReply EngineCommands::SceneLoad(const Arguments& args) {
+    SceneLoader& scenes = mLoop.GetScenes();
+    if (!scenes.RequestLoad(args[0])) {
+        return AutomationReply::Error("no scene '" + args[0] + "' (" + scenes.SceneNames() + ")");
+    }
+    scenes.RunPending();
+    return SceneState();
+}
+
+AutomationReply EngineCommands::SceneReload(const Arguments&) {
+    SceneLoader& scenes = mLoop.GetScenes();
+    if (!scenes.RequestReload()) {
+        return AutomationReply::Error("no scene has been loaded yet");
+    }
+    scenes.RunPending();
+    return SceneState();
 }
 
 AutomationReply EngineCommands::Log(const Arguments&) {

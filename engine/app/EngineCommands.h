@@ -18,7 +18,8 @@ class Preferences;
 
 // The engine's automation commands: advance, frames, click, drag, active,
 // text, value, interactable, prefs-get, prefs-set, clock-set, clock-advance,
-// network, log, screenshot, quit. Modules that own widgets teach `text`, `value` and
+// network, log, screenshot, scene, scene-load, scene-reload, assets-unload,
+// quit. A scene load runs between commands, at once. Modules that own widgets teach `text`, `value` and
 // `interactable` to read them (AddReader), and tell `click` where an object
 // sits on screen (AddLocator); scene objects are located through the main
 // camera. Objects are named by scene path ("Level/Cars/2").
@@ -61,6 +62,9 @@ private:
     AutomationReply Network(const Arguments& args);
     AutomationReply Log(const Arguments& args);
     AutomationReply Screenshot(const Arguments& args);
+    AutomationReply SceneLoad(const Arguments& args);
+    AutomationReply SceneReload(const Arguments& args);
+    AutomationReply SceneState() const;
     GameObject* FindObject(const std::string& path, AutomationReply& outError) const;
     nlohmann::json Now() const;
 

@@ -17,6 +17,7 @@ FrameLoop::FrameLoop() {
     RoutineScheduler::SetCurrent(&mRoutines);
     PointerRouter::SetCurrent(&mPointer);
     MainThreadDispatcher::SetCurrent(&mDispatcher);
+    SceneLoader::SetCurrent(&mScenes);
 }
 
 FrameLoop::~FrameLoop() {
@@ -24,6 +25,7 @@ FrameLoop::~FrameLoop() {
     // the current one; the tweens of its objects then have nothing to drive.
     mScene.Clear();
     mTweens.KillAll();
+    SceneLoader::SetCurrent(nullptr);
     Scene::SetCurrent(nullptr);
     TweenManager::SetCurrent(nullptr);
     PointerRouter::SetCurrent(nullptr);
@@ -48,6 +50,7 @@ void FrameLoop::RunFrame(double unscaledDelta) {
     }
     mRoutines.ResumeAtEndOfFrame();
     mScene.FlushDestroyed();
+    mScenes.RunPending();
     if (mAfterFrame) {
         mAfterFrame();
     }

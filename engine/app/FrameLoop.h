@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/SceneLoader.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
@@ -21,7 +22,8 @@ namespace rr {
 //   3. Start (components new this frame), then Update;
 //   4. routines waiting on time, a condition or the next frame; then tweens;
 //   5. render, then routines waiting for the end of the frame;
-//   6. objects destroyed during the frame are freed.
+//   6. objects destroyed during the frame are freed;
+//   7. a scene load asked for during the frame (SceneLoader).
 // While it lives its systems are the Current() ones; only one loop at a time.
 class FrameLoop {
 public:
@@ -51,6 +53,7 @@ public:
     RoutineScheduler& GetRoutines() { return mRoutines; }
     PointerRouter& GetPointerRouter() { return mPointer; }
     MainThreadDispatcher& GetDispatcher() { return mDispatcher; }
+    SceneLoader& GetScenes() { return mScenes; }
 
 private:
     // Declaration order is teardown order in reverse: the scene goes first,
@@ -61,6 +64,7 @@ private:
     PointerRouter mPointer;
     MainThreadDispatcher mDispatcher;
     Scene mScene;
+    SceneLoader mScenes{mScene};
     std::function<void()> mRender;
     std::function<void()> mAfterFrame;
 };

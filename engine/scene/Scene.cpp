@@ -19,15 +19,45 @@ Scene::~Scene() {
     }
 }
 
-void Scene::Clear() {
-    assert(!mFlushing && "Scene::Clear called from a destruction callback; Destroy the objects instead");
-    // Objects made by teardown callbacks go too, in a further pass.
-    while (!mRoot->mChildren.empty()) {
-        for (std::size_t i = mRoot->mChildren.size(); i-- > 0;) {
-            Destroy(*mRoot->mChildren[i]);
+template <class Filter>
+void Scene::DestroyRoots(Filter picks) {
+    assert(!mFlushing && "Scene teardown called from a destruction callback; Destroy the objects instead");
+    const auto& roots = mRoot->mChildren;
+    while (std::any_of(roots.begin(), roots.end(), [&](const auto& root) { return picks(*root); })) {
+        for (std::size_t i = roots.size(); i-- > 0;) {
+            if (picks(*roots[i])) {
+                Destroy(*roots[i]);
+            }
         }
         FlushDestroyed();
     }
+}
+
+void Scene::Clear() {
+    DestroyRoots([](const GameObject&) { return true; });
+    mPersistent.clear();
+}
+
+void Scene::ClearLoaded() {
+    std::erase_if(mPersistent, [](const Ref<GameObject>& kept) { return !kept; });
+    DestroyRoots([this](const GameObject& root) { return !IsPersistent(root); });
+}
+
+void Scene::DontDestroyOnLoad(GameObject& root) {
+    assert(&root.GetScene() == this && root.Parent() == nullptr &&
+           "Only a root object survives scene loads; SetParent(nullptr) it first");
+    if (!IsPersistent(root)) {
+        mPersistent.emplace_back(root);
+    }
+}
+
+bool Scene::IsPersistent(const GameObject& object) const {
+    const GameObject* root = &object;
+    while (root->Parent() != nullptr) {
+        root = root->Parent();
+    }
+    return std::any_of(mPersistent.begin(), mPersistent.end(),
+                       [root](const Ref<GameObject>& kept) { return kept.Get() == root; });
 }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {

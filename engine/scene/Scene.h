@@ -22,6 +22,12 @@ namespace rr {
 // Tearing the scene down (Clear, the destructor) is the same destruction of
 // every object, so components release what they hold and singletons their
 // slots. Lookups by name never return an object marked for destruction.
+//
+// Root objects marked with DontDestroyOnLoad form the persistent part of the
+// scene: a scene load tears down everything else (ClearLoaded) and leaves them,
+// their components, routines and tweens running. Persistence belongs to the
+// root: a child of a persistent root survives with it, and a persistent
+// object parented under a loaded one goes with its new parent.
 class Scene {
 public:
     Scene();
@@ -53,6 +59,13 @@ public:
     // with OnDisable and OnDestroy as at the end of a frame. Not from inside
     // a destruction callback.
     void Clear();
+    // The same teardown for every root object except the persistent ones.
+    void ClearLoaded();
+    // Keeps a root object (and all below it) through ClearLoaded; repeated
+    // calls are harmless.
+    void DontDestroyOnLoad(GameObject& root);
+    // The object belongs to a persistent root.
+    bool IsPersistent(const GameObject& object) const;
 
     // Finds by path from the roots ("Canvas/dialogWin/btnAddCoin"), inactive
     // objects included and objects marked for destruction left out; nullptr
@@ -80,6 +93,10 @@ private:
     void DisableComponent(Component& component);
     GameObject& Build(const TemplateNode& node, GameObject& parent);
     void RunDestroyCallbacks(GameObject& object);
+    // Destroys every root the filter picks, in a further pass for those that
+    // teardown callbacks create, until no root is picked.
+    template <class Filter>
+    void DestroyRoots(Filter picks);
     void RunDestroyCallbacks(Component& component);
     void Compact();
 
@@ -91,6 +108,7 @@ private:
     std::vector<Ref<Component>> mPendingStart;
     std::vector<Ref<GameObject>> mDestroyObjects;
     std::vector<Ref<Component>> mDestroyComponents;
+    std::vector<Ref<GameObject>> mPersistent;
     std::size_t mComponentCount = 0;
     bool mFlushing = false;
 };

@@ -7,6 +7,8 @@
 
 namespace rr {
 
+MeshCache::MeshCache() : mRegistration(UnusedAssets::Add([this] { return Sweep(); })) {}
+
 MeshCache::~MeshCache() {
     for (auto& [key, entry] : mEntries) {
         Release(entry.gpu);
@@ -34,7 +36,8 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<const MeshData>& data) {
     return &entry.gpu;
 }
 
-void MeshCache::Sweep() {
+std::size_t MeshCache::Sweep() {
+    const std::size_t before = mEntries.size();
     for (auto it = mEntries.begin(); it != mEntries.end();) {
         if (it->second.source.expired()) {
             Release(it->second.gpu);
@@ -43,6 +46,7 @@ void MeshCache::Sweep() {
             ++it;
         }
     }
+    return before - mEntries.size();
 }
 
 GpuMesh MeshCache::Upload(const MeshData& data) {

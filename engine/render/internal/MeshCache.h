@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshData.h"
 #include "engine/render/internal/Gl.h"
+#include "engine/scene/UnusedAssets.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -25,19 +26,19 @@ struct GpuMesh {
 // GPU copies of MeshData, keyed by the MeshData's address. A mesh is uploaded
 // the first time it is drawn; MeshData is immutable, so it never needs to go
 // up again. Entries whose MeshData has been freed are released by Sweep (the
-// weak pointer tells, even when a new mesh reuses the address). Needs the GL
-// context current for its whole life.
+// weak pointer tells, even when a new mesh reuses the address), and by
+// UnusedAssets::Unload. Needs the GL context current for its whole life.
 class MeshCache {
 public:
-    MeshCache() = default;
+    MeshCache();
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
     ~MeshCache();
 
     // The GPU mesh for data (uploading it now if needed); nullptr for an empty mesh.
     const GpuMesh* Get(const std::shared_ptr<const MeshData>& data);
-    // Frees the GPU copies of meshes nobody holds any more.
-    void Sweep();
+    // Frees the GPU copies of meshes nobody holds any more; returns how many.
+    std::size_t Sweep();
     std::size_t Size() const { return mEntries.size(); }
 
     // Points the per-instance attributes (4-11, see Shaders.cpp) of a mesh's
@@ -55,6 +56,7 @@ private:
 
     std::unordered_map<const MeshData*, Entry> mEntries;
     std::uint64_t mUploads = 0;
+    UnusedAssets::Registration mRegistration;
 };
 
 } // namespace rr

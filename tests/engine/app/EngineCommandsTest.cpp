@@ -6,6 +6,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/scene/AssetCache.h"
 #include "engine/scene/Camera.h"
 #include "tests/engine/prefs/TempFolder.h"
 
@@ -114,6 +115,33 @@ TEST(EngineCommandsPrefsTest, PrefsSetSaysWhetherTheValueReachedTheDisk) {
     sqlite3_close(locker);
 
     EXPECT_EQ(run("prefs-set COIN int 10")["durable"], true) << "the next write saves both";
+}
+
+// Scene commands run between frames, so they load at once and the next
+// command already sees the new scene.
+TEST_F(EngineCommandsTest, SceneCommandsLoadReloadAndUnload) {
+    SceneLoader& scenes = loop.GetScenes();
+    int lots = 0;
+    scenes.AddScene("lot", [&] { loop.GetScene().CreateGameObject("Lot " + std::to_string(++lots)); });
+    scenes.AddScene("menu", [&] { loop.GetScene().CreateGameObject("Menu"); });
+    EXPECT_EQ(Run("scene-reload")["error"], "no scene has been loaded yet");
+    scenes.Start("lot");
+
+    EXPECT_EQ(Run("scene"), (nlohmann::json{{"ok", true}, {"scene", "lot"}, {"loads", 1}}));
+    EXPECT_EQ(Run("scene-load menu")["scene"], "menu");
+    EXPECT_NE(loop.GetScene().Find("Menu"), nullptr);
+    EXPECT_EQ(loop.GetScene().Find("Lot 1"), nullptr);
+    EXPECT_EQ(loop.GetScene().Find("Level"), nullptr) << "what the fixture built went with the first scene";
+    EXPECT_EQ(Run("scene-load nowhere")["error"], "no scene 'nowhere' (lot, menu)");
+    Run("scene-load lot");
+    EXPECT_EQ(Run("scene-reload"), (nlohmann::json{{"ok", true}, {"scene", "lot"}, {"loads", 4}}));
+    EXPECT_NE(loop.GetScene().Find("Lot 3"), nullptr);
+
+    AssetCache<int, std::string> cache;
+    const auto held = cache.Get(1, [] { return std::string("held"); });
+    cache.Get(2, [] { return std::string("unused"); });
+    EXPECT_EQ(Run("assets-unload")["freed"], 1);
+    EXPECT_EQ(cache.Size(), 1u);
 }
 
 } // namespace

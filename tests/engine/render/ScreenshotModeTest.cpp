@@ -3,6 +3,7 @@
 #include "engine/app/EngineCommands.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/app/SceneLoader.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Bitmap.h"
@@ -52,7 +53,10 @@ GameRun RunGame(std::vector<std::string> words) {
         argv.push_back(word.c_str());
     }
     ::testing::internal::CaptureStdout();
-    const int exitCode = Application::Main(static_cast<int>(argv.size()), argv.data(), BuildKnownScene);
+    const int exitCode =
+        Application::Main(static_cast<int>(argv.size()), argv.data(), [](GameContext& context) {
+            context.scenes.AddScene("game", [&context] { BuildKnownScene(context); });
+        });
     return {exitCode, ::testing::internal::GetCapturedStdout()};
 }
 

@@ -29,6 +29,14 @@ private:
     void Note(const char* callback) { gTimeline->push_back(label + ":" + callback); }
 };
 
+// Leaves a new root object behind when it is destroyed.
+class MakesOnDestroy : public ComponentOf<MakesOnDestroy> {
+public:
+    void OnDestroy() override {
+        GetGameObject().GetScene().CreateGameObject("Late").AddComponent<Recorder>("late");
+    }
+};
+
 class Plain : public ComponentOf<Plain> {
 public:
     int value = 0;
@@ -194,12 +202,6 @@ TEST_F(SceneTest, AChildTakenOutOfADoomedParentBeforeTheFrameEndsSurvives) {
 // Tearing down is a destruction like any other: last root first, children
 // before parents, and what a teardown callback creates goes too.
 TEST_F(SceneTest, TeardownRunsTheDestructionCallbacks) {
-    class MakesOnDestroy : public ComponentOf<MakesOnDestroy> {
-    public:
-        void OnDestroy() override {
-            GetGameObject().GetScene().CreateGameObject("Late").AddComponent<Recorder>("late");
-        }
-    };
     auto doomed = std::make_unique<Scene>();
     GameObject& a = doomed->CreateGameObject("A");
     a.AddComponent<Recorder>("a");
@@ -217,6 +219,41 @@ TEST_F(SceneTest, TeardownRunsTheDestructionCallbacks) {
               (Lines{"b:OnDisable", "b:OnDestroy", "late:Awake", "late:OnEnable", "a1:OnDisable",
                      "a1:OnDestroy", "a:OnDisable", "a:OnDestroy", "late:OnDisable", "late:OnDestroy"}))
         << "a component that never awoke gets no callbacks";
+}
+
+// A scene load's teardown: every root but the persistent ones goes with its
+// callbacks, what those callbacks create goes too, and persistence belongs to
+// the root (a persistent object parented under a loaded one goes with it).
+TEST_F(SceneTest, ClearLoadedKeepsOnlyThePersistentRoots) {
+    GameObject& kept = scene.CreateGameObject("Kept");
+    kept.AddComponent<Recorder>("kept");
+    GameObject& keptChild = scene.CreateGameObject("Child", &kept.GetTransform());
+    keptChild.AddComponent<Recorder>("child");
+    scene.DontDestroyOnLoad(kept);
+    scene.DontDestroyOnLoad(kept);
+    GameObject& loaded = scene.CreateGameObject("Loaded");
+    loaded.AddComponent<MakesOnDestroy>();
+    loaded.AddComponent<Recorder>("loaded");
+    GameObject& adopted = scene.CreateGameObject("Adopted");
+    adopted.AddComponent<Recorder>("adopted");
+    scene.DontDestroyOnLoad(adopted);
+    adopted.GetTransform().SetParent(&loaded.GetTransform());
+    Frame();
+    Take();
+    EXPECT_TRUE(scene.IsPersistent(keptChild));
+    EXPECT_FALSE(scene.IsPersistent(adopted));
+
+    scene.ClearLoaded();
+    EXPECT_EQ(Take(), (Lines{"adopted:OnDisable", "adopted:OnDestroy", "loaded:OnDisable", "loaded:OnDestroy",
+                             "late:Awake", "late:OnEnable", "late:OnDisable", "late:OnDestroy"}));
+    EXPECT_EQ(scene.RootObjects(), (std::vector<GameObject*>{&kept}));
+    EXPECT_EQ(scene.Find("Kept/Child"), &keptChild);
+    Frame();
+    EXPECT_EQ(Take(), (Lines{"kept:Update", "child:Update"})) << "the survivors go on without a new Start";
+
+    scene.Clear();
+    EXPECT_EQ(Take(), (Lines{"child:OnDisable", "child:OnDestroy", "kept:OnDisable", "kept:OnDestroy"}))
+        << "a full teardown takes the persistent part too";
 }
 
 TEST_F(SceneTest, SiblingIndexReordersChildren) {
