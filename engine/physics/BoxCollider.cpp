@@ -5,7 +5,14 @@
 namespace rr {
 
 OrientedBox BoxCollider::WorldBox() const {
-    return OrientedBox::FromLocal(GetTransform().LocalToWorldMatrix(), center, size);
+    const Transform& transform = GetTransform();
+    if (transform.WorldStamp() != mCachedStamp || size != mCachedSize || center != mCachedCenter) {
+        mCachedBox = OrientedBox::FromLocal(transform.LocalToWorldMatrix(), center, size);
+        mCachedStamp = transform.WorldStamp();
+        mCachedSize = size;
+        mCachedCenter = center;
+    }
+    return mCachedBox;
 }
 
 } // namespace rr

@@ -1,8 +1,23 @@
 #include "engine/render/MeshData.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace rr {
+namespace {
+
+// Room for `extra` more elements, at least doubling when it must grow: a
+// model appended part by part then copies its mesh a logarithmic number of
+// times instead of once per part.
+template <class T>
+void ReserveGrowing(std::vector<T>& items, std::size_t extra) {
+    const std::size_t needed = items.size() + extra;
+    if (needed > items.capacity()) {
+        items.reserve(std::max(needed, 2 * items.capacity()));
+    }
+}
+
+} // namespace
 
 void MeshData::Append(const MeshData& other, const glm::mat4& transform, glm::vec4 tint) {
     // Appending a mesh to itself: work from a copy, since growing the vectors
@@ -20,7 +35,7 @@ void MeshData::Append(const MeshData& other, const glm::mat4& transform, glm::ve
     const bool mirrored = glm::determinant(linear) < 0.0f;
     const auto base = static_cast<std::uint32_t>(vertices.size());
 
-    vertices.reserve(vertices.size() + sourceVertices.size());
+    ReserveGrowing(vertices, sourceVertices.size());
     for (const MeshVertex& vertex : sourceVertices) {
         MeshVertex moved = vertex;
         moved.position = glm::vec3(transform * glm::vec4(vertex.position, 1.0f));
@@ -31,7 +46,7 @@ void MeshData::Append(const MeshData& other, const glm::mat4& transform, glm::ve
         vertices.push_back(moved);
     }
 
-    indices.reserve(indices.size() + sourceIndices.size());
+    ReserveGrowing(indices, sourceIndices.size());
     for (std::size_t i = 0; i + 2 < sourceIndices.size(); i += 3) {
         std::uint32_t a = sourceIndices[i] + base;
         std::uint32_t b = sourceIndices[i + 1] + base;

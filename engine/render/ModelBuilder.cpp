@@ -62,6 +62,9 @@ MeshData ModelBuilder::Placed(const MeshData& part, const Pose& pose,
 
 MeshData ModelBuilder::Build() {
     MeshData built = std::move(mMesh);
+    // Appends grow the buffers geometrically; a finished model keeps only its size.
+    built.vertices.shrink_to_fit();
+    built.indices.shrink_to_fit();
     mMesh = MeshData{};
     mParts = 0;
     return built;

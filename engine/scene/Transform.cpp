@@ -7,17 +7,95 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace rr {
+namespace {
+
+// Stamps are unique across all transforms, so a cache copied along with a
+// cloned component never matches the clone's own transform.
+std::uint64_t NextWorldStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Bitwise, not ==: writing -0 over +0 is a change a world matrix can show.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+template <class T>
+bool Assign(T& field, const T& value) {
+    if (SameBits(field, value)) {
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+} // namespace
+
+Transform::Transform(GameObject& owner) : mOwner(&owner), mWorldStamp(NextWorldStamp()) {}
+
+void Transform::SetLocalPosition(glm::vec3 position) {
+    if (Assign(mLocalPosition, position)) {
+        MarkWorldChanged();
+    }
+}
+
+void Transform::SetLocalRotation(glm::quat rotation) {
+    if (Assign(mLocalRotation, glm::normalize(rotation))) {
+        MarkWorldChanged();
+    }
+}
+
+void Transform::SetLocalScale(glm::vec3 scale) {
+    if (Assign(mLocalScale, scale)) {
+        MarkWorldChanged();
+    }
+}
+
+void Transform::MarkWorldChanged() {
+    mWorldStamp = NextWorldStamp();
+    if (mWorldDirty) {
+        return;
+    }
+    mWorldDirty = true;
+    mInverseDirty = true;
+    for (const auto& child : mOwner->mChildren) {
+        child->GetTransform().MarkWorldChanged();
+    }
+}
+
+void Transform::RefreshWorld() const {
+    if (!mWorldDirty) {
+        return;
+    }
+    const Transform* parent = Parent();
+    if (parent == nullptr) {
+        mWorldMatrix = LocalMatrix();
+        mWorldRotation = mLocalRotation;
+    } else {
+        parent->RefreshWorld();
+        mWorldMatrix = parent->mWorldMatrix * LocalMatrix();
+        mWorldRotation = parent->mWorldRotation * mLocalRotation;
+    }
+    mWorldDirty = false;
+    mInverseDirty = true;
+}
 
 glm::vec3 Transform::LocalEulerAngles() const {
     return Angles::QuatToEuler(mLocalRotation);
 }
 
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-    mLocalRotation = Angles::EulerToQuat(degrees);
+    if (Assign(mLocalRotation, Angles::EulerToQuat(degrees))) {
+        MarkWorldChanged();
+    }
 }
 
 glm::vec3 Transform::Position() const {
@@ -27,18 +105,17 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(glm::vec3 position) {
     const Transform* parent = Parent();
-    mLocalPosition = parent == nullptr ? position : parent->InverseTransformPoint(position);
+    SetLocalPosition(parent == nullptr ? position : parent->InverseTransformPoint(position));
 }
 
 glm::quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent == nullptr ? mLocalRotation : parent->Rotation() * mLocalRotation;
+    RefreshWorld();
+    return mWorldRotation;
 }
 
 void Transform::SetRotation(glm::quat rotation) {
     const Transform* parent = Parent();
-    mLocalRotation =
-        glm::normalize(parent == nullptr ? rotation : glm::inverse(parent->Rotation()) * rotation);
+    SetLocalRotation(parent == nullptr ? rotation : glm::inverse(parent->Rotation()) * rotation);
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -65,14 +142,23 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    const Transform* parent = Parent();
-    return parent == nullptr ? LocalMatrix() : parent->LocalToWorldMatrix() * LocalMatrix();
+    RefreshWorld();
+    return mWorldMatrix;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    RefreshWorld();
+    if (mInverseDirty) {
+        mInverseWorldMatrix = glm::inverse(mWorldMatrix);
+        mInverseDirty = false;
+    }
+    return mInverseWorldMatrix;
 }
 
 void Transform::Rotate(glm::vec3 degrees, Space relativeTo) {
     const glm::quat turn = Angles::EulerToQuat(degrees);
     if (relativeTo == Space::Self) {
-        mLocalRotation = glm::normalize(mLocalRotation * turn);
+        SetLocalRotation(mLocalRotation * turn);
     } else {
         SetRotation(turn * Rotation());
     }
@@ -81,7 +167,7 @@ void Transform::Rotate(glm::vec3 degrees, Space relativeTo) {
 void Transform::Rotate(glm::vec3 axis, float degrees, Space relativeTo) {
     const glm::quat turn = Angles::AngleAxis(degrees, axis);
     if (relativeTo == Space::Self) {
-        mLocalRotation = glm::normalize(mLocalRotation * turn);
+        SetLocalRotation(mLocalRotation * turn);
     } else {
         SetRotation(turn * Rotation());
     }
@@ -119,11 +205,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     assert(owned && "Transform::SetParent: object missing from its parent's children");
     owned->mParent = &newParent;
     newParent.mChildren.push_back(std::move(owned));
+    MarkWorldChanged();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
         const glm::vec3 parentScale = parent == nullptr ? glm::vec3(1.0f) : parent->LossyScale();
-        mLocalScale = scale / parentScale;
+        SetLocalScale(scale / parentScale);
     }
     mOwner->PropagateActive(newParent.ActiveInHierarchy());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -18,7 +19,7 @@ enum class Space { Self, World };
 // Every Transform belongs to exactly one GameObject and lives as long as it.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : mOwner(&owner) {}
+    explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -26,16 +27,18 @@ public:
 
     // Local values, relative to the parent (or the world for a root).
     glm::vec3 LocalPosition() const { return mLocalPosition; }
-    void SetLocalPosition(glm::vec3 position) { mLocalPosition = position; }
+    void SetLocalPosition(glm::vec3 position);
     glm::quat LocalRotation() const { return mLocalRotation; }
-    void SetLocalRotation(glm::quat rotation) { mLocalRotation = glm::normalize(rotation); }
+    void SetLocalRotation(glm::quat rotation);
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
     glm::vec3 LocalScale() const { return mLocalScale; }
-    void SetLocalScale(glm::vec3 scale) { mLocalScale = scale; }
+    void SetLocalScale(glm::vec3 scale);
 
-    // World values, composed through the parents on every call (hierarchies
-    // here are shallow; nothing is cached, so nothing goes stale).
+    // World values. The local-to-world matrix and the world rotation are
+    // cached and composed again only after this transform or an ancestor
+    // changed, exactly as a walk up the parents would compose them, so a
+    // cached read is bit-for-bit the uncached one.
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 position);
     glm::quat Rotation() const;
@@ -51,7 +54,11 @@ public:
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorldMatrix() const;
-    glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    glm::mat4 WorldToLocalMatrix() const;
+    // Changes whenever the world pose may have changed (this transform, an
+    // ancestor or the parent chain), and is never shared by two transforms:
+    // anything derived from the world pose can be kept while it stays equal.
+    std::uint64_t WorldStamp() const { return mWorldStamp; }
     glm::vec3 TransformPoint(glm::vec3 point) const {
         return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1));
     }
@@ -85,10 +92,22 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
+    // Invalidates the cached world pose of this transform and its subtree. A
+    // clean transform never has a dirty ancestor, so the walk stops at the
+    // first transform that is dirty already.
+    void MarkWorldChanged();
+    void RefreshWorld() const;
+
     GameObject* mOwner;
     glm::vec3 mLocalPosition{0.0f};
     glm::quat mLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 mLocalScale{1.0f};
+    std::uint64_t mWorldStamp;
+    mutable bool mWorldDirty = true;
+    mutable bool mInverseDirty = true;
+    mutable glm::mat4 mWorldMatrix{1.0f};
+    mutable glm::mat4 mInverseWorldMatrix{1.0f};
+    mutable glm::quat mWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace rr

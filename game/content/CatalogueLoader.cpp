@@ -18,6 +18,12 @@ std::string NumberedName(std::string_view prefix, int index) {
     return std::string(prefix) + "_" + digits.data() + ".json";
 }
 
+// Car models and environments are built when the game first asks for them.
+LazyTemplate CarEntry(int skin, CarLength length, int variant) {
+    return LazyTemplate(
+        LazyTemplate::Builder([=] { return SkinCatalogue::CarModel(skin, length, variant); }));
+}
+
 } // namespace
 
 std::vector<LevelFile> CatalogueLoader::LoadLevels(const std::filesystem::path& dir, std::string_view prefix,
@@ -52,9 +58,9 @@ void CatalogueLoader::Load(ObjectPooling& pool, const std::filesystem::path& ass
     std::vector<ShortCar> shortCars(SkinCatalogue::kCarSkins);
     for (int skin = 0; skin < SkinCatalogue::kCarSkins; ++skin) {
         for (int variant = 0; variant < SkinCatalogue::kCarVariants; ++variant) {
-            longCars[skin].cars.push_back(SkinCatalogue::CarModel(skin, CarLength::Long, variant));
-            mediumCars[skin].cars.push_back(SkinCatalogue::CarModel(skin, CarLength::Medium, variant));
-            shortCars[skin].cars.push_back(SkinCatalogue::CarModel(skin, CarLength::Short, variant));
+            longCars[skin].cars.push_back(CarEntry(skin, CarLength::Long, variant));
+            mediumCars[skin].cars.push_back(CarEntry(skin, CarLength::Medium, variant));
+            shortCars[skin].cars.push_back(CarEntry(skin, CarLength::Short, variant));
         }
     }
     std::vector<rr::Template> mans;
@@ -64,7 +70,8 @@ void CatalogueLoader::Load(ObjectPooling& pool, const std::filesystem::path& ass
     std::vector<Envi> envis(SkinCatalogue::kLotClasses);
     for (int lotClass = 0; lotClass < SkinCatalogue::kLotClasses; ++lotClass) {
         for (int skin = 0; skin < SkinCatalogue::kEnviSkins; ++skin) {
-            envis[lotClass].envis.push_back(SkinCatalogue::Environment(lotClass, skin));
+            envis[lotClass].envis.emplace_back(LazyTemplate::Builder(
+                [lotClass, skin] { return SkinCatalogue::Environment(lotClass, skin); }));
         }
     }
     std::vector<rr::Template> trails;

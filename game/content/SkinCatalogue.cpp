@@ -19,11 +19,27 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace {
 
 using Mesh = std::shared_ptr<const rr::MeshData>;
+template <class Key>
+using MeshCache = std::map<Key, std::weak_ptr<const rr::MeshData>>;
+
+// The mesh kept under key while anything (a template, a live renderer) still
+// holds it, otherwise built anew: a model no longer shown leaves memory.
+template <class Key, class Build>
+Mesh SharedMesh(MeshCache<Key>& cache, const Key& key, Build build) {
+    std::weak_ptr<const rr::MeshData>& slot = cache[key];
+    Mesh mesh = slot.lock();
+    if (!mesh) {
+        mesh = build();
+        slot = mesh;
+    }
+    return mesh;
+}
 
 glm::vec4 Rgb(int hex) {
     return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
@@ -79,12 +95,7 @@ CarModels::CarLength ModelLength(CarLength length) {
     return CarModels::CarLength::Short;
 }
 
-Mesh CarMesh(int skin, CarLength length, int variant) {
-    static std::map<std::tuple<int, int, int>, Mesh> cache;
-    const auto key = std::make_tuple(skin, static_cast<int>(length), variant);
-    if (auto found = cache.find(key); found != cache.end()) {
-        return found->second;
-    }
+Mesh BuildCarMesh(int skin, CarLength length, int variant) {
     CarModels::CarColours colours;
     colours.body = Rgb(kCarPaint[skin]);
     colours.cabin = Rgb(kCabin[variant]);
@@ -103,9 +114,13 @@ Mesh CarMesh(int skin, CarLength length, int variant) {
                                                  0.04f, 2, Rgb(kAccent[variant])),
                     glm::translate(glm::mat4(1.0f), {0.0f, roof + 0.05f, -0.1f}));
     }
-    Mesh mesh = std::make_shared<const rr::MeshData>(std::move(body));
-    cache.emplace(key, mesh);
-    return mesh;
+    return std::make_shared<const rr::MeshData>(std::move(body));
+}
+
+Mesh CarMesh(int skin, CarLength length, int variant) {
+    static MeshCache<std::tuple<int, int, int>> cache;
+    return SharedMesh(cache, std::make_tuple(skin, static_cast<int>(length), variant),
+                      [=] { return BuildCarMesh(skin, length, variant); });
 }
 
 void AddRenderer(rr::TemplateNode& node, Mesh mesh, bool castShadows = true, Mesh shadowMesh = {}) {
@@ -379,16 +394,11 @@ rr::Template SkinCatalogue::Environment(int lotClass, int skin) {
                          " does not exist; using 0");
         lotClass = 0;
     }
-    static std::map<std::pair<int, int>, Mesh> sceneryCache;
-    static std::map<int, Mesh> halloweenCache;
-    Mesh& scenery = sceneryCache[{lotClass, skin}];
-    if (!scenery) {
-        scenery = SceneryMesh(lotClass, skin);
-    }
-    Mesh& halloween = halloweenCache[lotClass];
-    if (!halloween) {
-        halloween = HalloweenMesh(lotClass);
-    }
+    static MeshCache<std::pair<int, int>> sceneryCache;
+    static MeshCache<int> halloweenCache;
+    const Mesh scenery =
+        SharedMesh(sceneryCache, std::make_pair(lotClass, skin), [=] { return SceneryMesh(lotClass, skin); });
+    const Mesh halloween = SharedMesh(halloweenCache, lotClass, [=] { return HalloweenMesh(lotClass); });
     rr::TemplateNode root("Envi " + std::string(kLotSizes[lotClass].name) + " " + kThemes[skin].name);
     AddRenderer(root.AddChild("Scenery"), scenery);
     rr::TemplateNode& event = root.AddChild("Event");

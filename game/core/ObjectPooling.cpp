@@ -24,7 +24,7 @@ const T* SkinEntry(const std::vector<T>& list, int id, std::string_view what) {
     return &list.front();
 }
 
-rr::Template RandomVariant(const std::vector<rr::Template>& cars) {
+rr::Template RandomVariant(const std::vector<LazyTemplate>& cars) {
     if (cars.empty()) {
         rr::Log::Error("ObjectPooling: a car skin has no model variants");
         return {};
@@ -38,9 +38,10 @@ rr::Template CarOf(const std::vector<Record>& list, int set, std::string_view wh
     return record != nullptr ? record->GetCar() : rr::Template();
 }
 
-rr::Template TemplateOf(const std::vector<rr::Template>& list, int set, std::string_view what) {
-    const rr::Template* found = SkinEntry(list, set, what);
-    return found != nullptr ? *found : rr::Template();
+template <class Entry>
+rr::Template TemplateOf(const std::vector<Entry>& list, int set, std::string_view what) {
+    const Entry* found = SkinEntry(list, set, what);
+    return found != nullptr ? rr::Template(*found) : rr::Template();
 }
 
 std::uint32_t IconOf(const std::vector<std::uint32_t>& list, int set, std::string_view what) {
@@ -105,7 +106,15 @@ rr::Template ObjectPooling::GetEnvi(std::string_view size, int set) const {
     if (lotClass < 0 || static_cast<std::size_t>(lotClass) >= envis.size()) {
         return {};
     }
-    return envis[static_cast<std::size_t>(lotClass)].GetEnvi(set);
+    rr::Template chosen = envis[static_cast<std::size_t>(lotClass)].GetEnvi(set);
+    for (const Envi& others : envis) {
+        for (const LazyTemplate& entry : others.envis) {
+            if (!entry.Holds(chosen)) {
+                entry.Release();
+            }
+        }
+    }
+    return chosen;
 }
 
 rr::Template ObjectPooling::GetLevel(int level) const {

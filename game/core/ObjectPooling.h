@@ -6,6 +6,12 @@
 // it answers lookups by index or by lot-size name. The content loader fills
 // it before its object is activated, and it is read-only afterwards.
 //
+// Car models and environments are LazyTemplate entries: the loader gives
+// each a builder and it is built when first asked for. An environment is the
+// heaviest template (its scenery mesh) and only one is shown at a time, so a
+// GetEnvi lets go of every other environment; asked for again, it is built
+// again, the same as before.
+//
 // Icons are texture ids of rr::TextureRegistry (0 = no texture): the shop and
 // prize cards show them as images, so an id is all they need.
 //
@@ -16,6 +22,7 @@
 
 #include "engine/scene/SceneSingleton.h"
 #include "engine/scene/Template.h"
+#include "game/core/LazyTemplate.h"
 
 #include <cstdint>
 #include <string_view>
@@ -23,25 +30,25 @@
 
 // The model variants of one car skin at one length; each has a child "Body".
 struct LongCar {
-    std::vector<rr::Template> cars;
+    std::vector<LazyTemplate> cars;
     // One of cars, chosen uniformly at random on every call; invalid if none.
     rr::Template GetCar() const;
 };
 
 struct MediumCar {
-    std::vector<rr::Template> cars;
+    std::vector<LazyTemplate> cars;
     rr::Template GetCar() const;
 };
 
 struct ShortCar {
-    std::vector<rr::Template> cars;
+    std::vector<LazyTemplate> cars;
     rr::Template GetCar() const;
 };
 
 // The decorations of one lot-size class, indexed by environment skin id. A
 // decoration may hold a child "Event" with the seasonal decorations.
 struct Envi {
-    std::vector<rr::Template> envis;
+    std::vector<LazyTemplate> envis;
     // Element set; invalid (and logged) outside the record.
     rr::Template GetEnvi(int set) const;
 };
@@ -76,6 +83,7 @@ public:
     rr::Template GetTrail(int set) const;
     // Decoration set of the lot-size class named size; invalid when size is
     // not one of the lot sizes (LotSize.h) (or the catalogue has no such entry).
+    // Every other environment entry is released.
     rr::Template GetEnvi(std::string_view size, int set) const;
     rr::Template GetLevel(int level) const;
     rr::Template GetChallenge(int challenge) const;

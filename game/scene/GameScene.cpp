@@ -2,10 +2,11 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Angles.h"
 #include "engine/scene/Camera.h"
-#include "game/audio/GameClips.h"
+#include "game/audio/GameClipsLoader.h"
 #include "game/audio/MusicsManager.h"
 #include "game/content/AssetPaths.h"
 #include "game/content/CatalogueLoader.h"
@@ -59,8 +60,15 @@ void BuildControllers(rr::Scene& scene) {
     scene.CreateGameObject("GameManager").AddComponent<GameManager>();
 }
 
+// Clips are made only where they can be heard: headless and screenshot runs
+// (no device) and a device that outputs nothing never synthesise a sample.
+bool ClipsAudible() {
+    const rr::AudioDevice* device = rr::AudioDevice::Current();
+    return device != nullptr && device->Output() == rr::AudioOutput::Speakers;
+}
+
 // The audio controller owns one music source, one effect source for every
-// one-shot and the car-engine loop; the clips are synthesised once here.
+// one-shot and the car-engine loop; its clips come from a worker thread.
 void BuildAudio(rr::Scene& scene) {
     rr::GameObject& object = scene.CreateGameObject("MusicsManager");
     object.SetActive(false);
@@ -69,7 +77,6 @@ void BuildAudio(rr::Scene& scene) {
     music.loop = true;
     rr::AudioSource& effects = scene.CreateGameObject("Sound", &parent).AddComponent<rr::AudioSource>();
     rr::AudioSource& engine = scene.CreateGameObject("CarMove", &parent).AddComponent<rr::AudioSource>();
-    engine.clip = GameClips::EngineLoop();
     engine.loop = true;
     engine.pitch = 0.0f;
 
@@ -77,15 +84,9 @@ void BuildAudio(rr::Scene& scene) {
     musics.Musics = {rr::Ref<rr::AudioSource>(music)};
     musics.Sounds = {rr::Ref<rr::AudioSource>(effects)};
     musics.carMove = rr::Ref<rr::AudioSource>(engine);
-    musics.sound = GameClips::Click();
-    musics.coin = GameClips::Coin();
-    musics.win = GameClips::Win();
-    musics.carHorn = GameClips::Horn();
-    musics.carDrift = GameClips::Drift();
-    musics.confenti = GameClips::Confetti();
-    musics.slotMachine = GameClips::SlotMachine();
-    musics.prize = GameClips::Prize();
-    musics.lose = GameClips::Lose();
+    if (ClipsAudible()) {
+        object.AddComponent<GameClipsLoader>();
+    }
     object.SetActive(true);
 }
 

@@ -150,5 +150,24 @@ TEST_F(PhysicsFixture, BoundsEncloseTheTurnedScaledBox) {
     EXPECT_NEAR(bounds.max.z, 4.0f, kTolerance);
 }
 
+// ---- the cached world box ----
+
+// A collider keeps its world box between steps: moving only an ancestor
+// (the car's body carries its bumper) must still move the box.
+TEST_F(PhysicsFixture, ABoxMovedByAnAncestorMeetsAtTheNextStep) {
+    GameObject& car = KinematicVolume("car", glm::vec3(0.0f), glm::vec3(1.0f), true);
+    GameObject& body = scene.CreateGameObject("body", &car.GetTransform());
+    Volume("bumper", glm::vec3(0, 0, 1), glm::vec3(0.5f), true, &body.GetTransform());
+    Volume("cone", glm::vec3(10, 0, 1), glm::vec3(0.5f), true);
+    Step();
+    Take();
+    car.GetTransform().SetPosition(glm::vec3(10, 0, 0));
+    Step();
+    EXPECT_EQ(Take(), (Lines{"2 Enter bumper cone", "2 Enter cone bumper"}));
+    car.GetTransform().SetPosition(glm::vec3(0.0f));
+    Step();
+    EXPECT_EQ(Take(), (Lines{"3 Exit bumper cone", "3 Exit cone bumper"}));
+}
+
 } // namespace
 } // namespace rr::test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <set>
 #include <string>
 
 namespace rr {
@@ -79,4 +80,21 @@ TEST(ModelBuilderTest, PlacedDropsTheFacesTurnedTowardsHiddenSidesAndTheirVertic
 }
 
 } // namespace
+// A model of many parts must not copy its whole mesh on every part, and the
+// finished model keeps no spare room.
+TEST(ModelBuilderTest, AppendingPartsGrowsTheMeshGeometrically) {
+    const MeshData part = MeshLibrary::Box({1, 1, 1});
+    ModelBuilder model;
+    std::set<const MeshVertex*> buffers;
+    constexpr int kParts = 200;
+    for (int i = 0; i < kParts; ++i) {
+        model.Add(part, PartPose{{static_cast<float>(i), 0, 0}});
+        buffers.insert(model.Mesh().vertices.data());
+    }
+    EXPECT_LE(buffers.size(), 10u);
+    const MeshData built = model.Build();
+    EXPECT_EQ(built.vertices.capacity(), part.vertices.size() * kParts);
+    EXPECT_EQ(built.indices.capacity(), part.indices.size() * kParts);
+}
+
 } // namespace rr

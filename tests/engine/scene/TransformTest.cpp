@@ -1,6 +1,9 @@
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 
+#include <cstdint>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace rr {
@@ -91,6 +94,90 @@ TEST(TransformTest, WorldValuesComposeThroughParents) {
     child.SetPosition({1, 0, -4});
     ExpectNear(child.LocalPosition(), {2, 0, 0});
     ExpectNear(parent.InverseTransformPoint(child.Position()), child.LocalPosition());
+}
+
+// The world pose is cached: every change up the chain, the re-parenting
+// included, must reach a grandchild whose world was read before, and leave
+// it exactly what composing the local matrices from the top gives.
+TEST(TransformTest, CachedWorldPoseFollowsEveryChangeUpTheChain) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& top, Transform& middle, Transform& other)> change;
+    };
+    const Case cases[] = {
+        {"top moved",
+         [](Transform& top, Transform&, Transform&) {
+             top.SetLocalPosition({4, 1, -2});
+         }},
+        {"top turned",
+         [](Transform& top, Transform&, Transform&) {
+             top.Rotate({0, 1, 0}, 30);
+         }},
+        {"top scaled",
+         [](Transform& top, Transform&, Transform&) {
+             top.SetLocalScale({1, 2, 3});
+         }},
+        {"middle turned in world",
+         [](Transform&, Transform& middle, Transform&) {
+             middle.Rotate({1, 0, 0}, 45, Space::World);
+         }},
+        {"middle euler set",
+         [](Transform&, Transform& middle, Transform&) {
+             middle.SetLocalEulerAngles({10, 20, 30});
+         }},
+        {"middle re-parented keeping locals",
+         [](Transform&, Transform& middle, Transform& other) {
+             middle.SetParent(&other, false);
+         }},
+        {"middle re-parented to the root",
+         [](Transform&, Transform& middle, Transform&) {
+             middle.SetParent(nullptr, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        Transform& top = scene.CreateGameObject("top").GetTransform();
+        top.SetLocalPosition({1, 0, 0});
+        top.SetLocalEulerAngles({0, 90, 0});
+        Transform& other = scene.CreateGameObject("other").GetTransform();
+        other.SetLocalPosition({0, 5, 0});
+        Transform& middle = scene.CreateGameObject("middle", &top).GetTransform();
+        middle.SetLocalPosition({0, 0, 2});
+        Transform& leaf = scene.CreateGameObject("leaf", &middle).GetTransform();
+        leaf.SetLocalPosition({1, 1, 1});
+        const glm::mat4 before = leaf.LocalToWorldMatrix();
+        const std::uint64_t stamp = leaf.WorldStamp();
+
+        c.change(top, middle, other);
+
+        // As the uncached walk composed it: the parent's world, then the local matrix.
+        std::vector<const Transform*> chain;
+        for (const Transform* up = &leaf; up != nullptr; up = up->Parent()) {
+            chain.insert(chain.begin(), up);
+        }
+        glm::mat4 composed(1.0f);
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            composed = i == 0 ? chain[i]->LocalMatrix() : composed * chain[i]->LocalMatrix();
+        }
+        EXPECT_NE(leaf.WorldStamp(), stamp);
+        EXPECT_NE(leaf.LocalToWorldMatrix(), before);
+        EXPECT_EQ(leaf.LocalToWorldMatrix(), composed);
+        EXPECT_EQ(leaf.Position(), glm::vec3(composed[3]));
+    }
+}
+
+TEST(TransformTest, WorldStampStaysWhileNothingChanges) {
+    Scene scene;
+    Transform& parent = scene.CreateGameObject("parent").GetTransform();
+    Transform& child = scene.CreateGameObject("child", &parent).GetTransform();
+    parent.SetLocalPosition({1, 2, 3});
+    const std::uint64_t stamp = child.WorldStamp();
+    child.Position();
+    parent.SetLocalPosition({1, 2, 3});
+    child.SetLocalRotation(child.LocalRotation());
+    EXPECT_EQ(child.WorldStamp(), stamp);
+    EXPECT_NE(scene.CreateGameObject("fresh").GetTransform().WorldStamp(), stamp);
 }
 
 } // namespace

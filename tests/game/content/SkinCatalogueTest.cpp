@@ -111,8 +111,8 @@ TEST(CatalogueLoader, FillsEveryIdTheSavedStateAndTheShopCanProduce) {
     ASSERT_EQ(pool.shortCars.size(), 14u);
     for (int skin = 0; skin < 14; ++skin) {
         EXPECT_GE(pool.longCars[skin].cars.size(), 2u);
-        for (const rr::Template& car : pool.shortCars[skin].cars) {
-            EXPECT_TRUE(car.Child("Body").IsValid());
+        for (const LazyTemplate& car : pool.shortCars[skin].cars) {
+            EXPECT_TRUE(car.Get().Child("Body").IsValid());
         }
     }
     EXPECT_EQ(pool.mans.size(), 9u);

@@ -6,6 +6,7 @@
 #include "game/core/LotSize.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 
@@ -81,6 +82,34 @@ TEST_F(ObjectPoolingTest, MissingContentIsLoggedNotRead) {
     EXPECT_TRUE(pool->GetLevel(0).IsValid());
     EXPECT_EQ(log.Lines().size(), 4u);
     EXPECT_TRUE(log.Contains("no level 1"));
+}
+
+// Environments are built on the first request, kept while they are the one
+// asked for, and let go of once another is: a shown lot holds one scenery.
+TEST_F(ObjectPoolingTest, EnviIsBuiltWhenAskedForAndReleasedWhenAnotherIs) {
+    std::map<std::string, int> builds;
+    auto lazy = [&builds](const std::string& name) {
+        return LazyTemplate(LazyTemplate::Builder([&builds, name] {
+            ++builds[name];
+            return Named(name);
+        }));
+    };
+    pool->envis[0].envis = {lazy("a"), lazy("b")};
+    EXPECT_TRUE(builds.empty());
+
+    EXPECT_EQ(pool->GetEnvi(kLotSizes[0].name, 0).Name(), "a");
+    EXPECT_EQ(pool->GetEnvi(kLotSizes[0].name, 0).Name(), "a");
+    EXPECT_EQ(builds, (std::map<std::string, int>{{"a", 1}}));
+
+    const rr::Template b = pool->GetEnvi(kLotSizes[0].name, 1);
+    EXPECT_FALSE(pool->envis[0].envis[0].IsBuilt());
+    EXPECT_TRUE(pool->envis[0].envis[1].IsBuilt());
+    EXPECT_EQ(pool->GetEnvi(kLotSizes[0].name, 0).Name(), "a");
+    EXPECT_EQ(builds, (std::map<std::string, int>{{"a", 2}, {"b", 1}}));
+    // A template handed out outlives its release; ready entries are never released.
+    EXPECT_EQ(b.Name(), "b");
+    EXPECT_EQ(pool->GetEnvi(kLotSizes[1].name, 2).Name(), std::string(kLotSizes[1].name) + "/2");
+    EXPECT_TRUE(pool->envis[1].envis[0].IsBuilt());
 }
 
 } // namespace
