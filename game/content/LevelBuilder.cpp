@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Angles.h"
 #include "game/content/LevelMeshes.h"
+#include "game/content/ModelClips.h"
 #include "game/traffic/BarrierControl.h"
 #include "game/traffic/CarControler.h"
 #include "game/traffic/CarControler0.h"
@@ -142,15 +143,15 @@ void BuildRing(rr::TemplateNode& root, const RingGeometry& ring, bool withVisual
     // The post stands on the road's inner side; the arm reaches across the lane.
     rr::TemplateNode& post = barrier.AddChild("Post");
     post.localPosition = {0.0f, 0.0f, RingGeometry::kLaneWidth * 0.5f + 0.35f};
+    // The arm is the pivot at the post's top; its pole lifts about it.
     rr::TemplateNode& arm = barrier.AddChild("Arm");
     arm.localPosition = {0.0f, 0.9f, RingGeometry::kLaneWidth * 0.5f + 0.35f};
     arm.localRotation = Yaw(180.0f);
-    auto& animator = arm.AddComponent<ClipAnimator>();
-    animator.length = 1.0f;
-    animator.loop = false;
+    arm.AddComponent<ClipAnimator>().clips = ModelClips::Barrier();
+    rr::TemplateNode& pole = arm.AddChild("Pole");
     if (withVisuals) {
         AddMesh(post, LevelMeshes::BarrierPost());
-        AddMesh(arm, LevelMeshes::BarrierArm());
+        AddMesh(pole, LevelMeshes::BarrierArm());
     }
 }
 

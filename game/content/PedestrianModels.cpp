@@ -16,18 +16,16 @@ namespace MeshLibrary = rr::MeshLibrary;
 
 constexpr glm::vec4 kEye{0.12f, 0.12f, 0.15f, 1.0f};
 
-} // namespace
-
-MeshData BuildPedestrian(const PedestrianColours& colours) {
-    constexpr float kBodyRadius = 0.13f;
-    constexpr float kBodyTall = 0.46f;
+MeshData Torso(const PedestrianColours& colours) {
+    constexpr float kBodyRadius = 0.12f;
+    constexpr float kBodyBottom = 0.18f;
+    constexpr float kBodyTall = 0.32f;
     constexpr float kHeadRadius = 0.135f;
-    constexpr float kHeadY = kBodyTall + 0.11f;
+    constexpr float kHeadY = kBodyBottom + kBodyTall + 0.08f;
 
     ModelBuilder person;
-    // The capsule keeps its underside: its lowest point is where it stands.
     person.Add(MeshLibrary::Capsule(kBodyRadius, kBodyTall, 8, 2, colours.body),
-               {.position = {0.0f, 0.5f * kBodyTall, 0.0f}});
+               {.position = {0.0f, kBodyBottom + 0.5f * kBodyTall, 0.0f}});
     // The crown is under the hair; the backs of the eyes are inside the head.
     person.Add(ModelBuilder::Placed(MeshLibrary::Sphere(kHeadRadius, 10, 6, colours.head),
                                     {.position = {0.0f, kHeadY, 0.0f}}, {kUp}));
@@ -39,6 +37,32 @@ MeshData BuildPedestrian(const PedestrianColours& colours) {
     const MeshData eye = MeshLibrary::Sphere(0.022f, 6, 4, kEye);
     for (const float side : {1.0f, -1.0f}) {
         person.Add(ModelBuilder::Placed(eye, {.position = {side * 0.05f, kHeadY + 0.005f, 0.125f}}, {kBack}));
+    }
+    return person.Build();
+}
+
+// A box of `size` hanging from its origin.
+MeshData Limb(glm::vec3 size, glm::vec4 colour) {
+    // Its top is inside the torso.
+    return ModelBuilder::Placed(MeshLibrary::Box(size, colour), {.position = {0.0f, -0.5f * size.y, 0.0f}},
+                                {kUp});
+}
+
+} // namespace
+
+PedestrianParts BuildPedestrianParts(const PedestrianColours& colours) {
+    return {Torso(colours), Limb({0.075f, kHip.y, 0.075f}, colours.legs),
+            Limb({0.05f, 0.2f, 0.05f}, colours.body)};
+}
+
+MeshData BuildPedestrian(const PedestrianColours& colours) {
+    const PedestrianParts parts = BuildPedestrianParts(colours);
+    ModelBuilder person;
+    person.Add(parts.torso);
+    for (const float side : {1.0f, -1.0f}) {
+        const glm::vec3 mirror{side, 1.0f, 1.0f};
+        person.Add(parts.leg, {.position = kHip * mirror});
+        person.Add(parts.arm, {.position = kShoulder * mirror});
     }
     return person.Build();
 }

@@ -8,6 +8,7 @@
 #include "engine/render/TextureRegistry.h"
 #include "game/content/CarModels.h"
 #include "game/content/LevelBuilder.h"
+#include "game/content/ModelClips.h"
 #include "game/content/ParticlePresets.h"
 #include "game/content/PedestrianModels.h"
 #include "game/content/RingGeometry.h"
@@ -144,6 +145,28 @@ Mesh CarShadowMesh(CarLength length) {
         mesh = std::make_shared<const rr::MeshData>(std::move(shadow));
     }
     return mesh;
+}
+
+// The drawn parts of one pedestrian skin, built on first use.
+struct ManMeshes {
+    Mesh torso;
+    Mesh leg;
+    Mesh arm;
+};
+
+const ManMeshes& ManParts(int skin) {
+    static std::map<int, ManMeshes> cache;
+    ManMeshes& meshes = cache[skin];
+    if (!meshes.torso) {
+        PedestrianModels::PedestrianColours colours;
+        colours.body = Rgb(kManShirt[skin]);
+        colours.hair = Rgb(kManHair[skin]);
+        PedestrianModels::PedestrianParts parts = PedestrianModels::BuildPedestrianParts(colours);
+        meshes.torso = std::make_shared<const rr::MeshData>(std::move(parts.torso));
+        meshes.leg = std::make_shared<const rr::MeshData>(std::move(parts.leg));
+        meshes.arm = std::make_shared<const rr::MeshData>(std::move(parts.arm));
+    }
+    return meshes;
 }
 
 // One piece of scenery at the origin, standing on y = 0.
@@ -367,23 +390,28 @@ rr::Template SkinCatalogue::CarModel(int skin, CarLength length, int variant) {
 
 rr::Template SkinCatalogue::ManModel(int skin) {
     skin = SafeId(SkinKind::Man, skin);
-    static std::map<int, Mesh> cache;
-    Mesh& mesh = cache[skin];
-    if (!mesh) {
-        PedestrianModels::PedestrianColours colours;
-        colours.body = Rgb(kManShirt[skin]);
-        colours.hair = Rgb(kManHair[skin]);
-        mesh = std::make_shared<const rr::MeshData>(PedestrianModels::BuildPedestrian(colours));
-    }
+    const ManMeshes& meshes = ManParts(skin);
     rr::TemplateNode root("Man " + std::to_string(skin));
     rr::TemplateNode& body = root.AddChild("Body");
     rr::TemplateNode& anim = body.AddChild("Anim");
+    auto& animator = anim.AddComponent<ClipAnimator>();
+    animator.clips = ModelClips::Pedestrian();
+    animator.defaultState = "AnimMan" + std::to_string(skin);
+    animator.restState = "Stand";
+    rr::TemplateNode& torso = anim.AddChild("Torso");
     static const Mesh shadow =
         std::make_shared<const rr::MeshData>(PedestrianModels::BuildPedestrianShadow());
-    AddRenderer(anim, mesh, true, shadow);
-    auto& animator = anim.AddComponent<ClipAnimator>();
-    animator.length = 1.0f;
-    animator.loop = true;
+    AddRenderer(torso, meshes.torso, true, shadow);
+    // The limbs are small and move: the torso's post shadows the whole walker.
+    for (const auto& [side, x] : {std::pair{'L', -1.0f}, std::pair{'R', 1.0f}}) {
+        const glm::vec3 mirror{x, 1.0f, 1.0f};
+        rr::TemplateNode& leg = anim.AddChild(std::string("Leg") + side);
+        leg.localPosition = PedestrianModels::kHip * mirror;
+        AddRenderer(leg, meshes.leg, false);
+        rr::TemplateNode& arm = torso.AddChild(std::string("Arm") + side);
+        arm.localPosition = PedestrianModels::kShoulder * mirror;
+        AddRenderer(arm, meshes.arm, false);
+    }
     return rr::Template(std::move(root));
 }
 

@@ -2,20 +2,44 @@
 
 #include "engine/timing/Time.h"
 
-#include <cmath>
+#include <utility>
 
 void ClipAnimator::Play(std::string_view state, float normalisedTime) {
     mState = std::string(state);
-    mNormalizedTime = normalisedTime;
+    if (auto clip = FindClip(state)) {
+        mPlayer.Play(std::move(clip), normalisedTime);
+    } else {
+        mPlayer.PlayClock(length, loop ? rr::WrapMode::Loop : rr::WrapMode::Once, normalisedTime);
+    }
     ++mPlayCount;
 }
 
+void ClipAnimator::OnEnable() {
+    if (mState.empty() && !defaultState.empty()) {
+        Play(defaultState);
+    }
+}
+
 void ClipAnimator::Update() {
-    if (mState.empty() || length <= 0.0f) {
+    if (mState.empty()) {
         return;
     }
-    mNormalizedTime += rr::Time::DeltaTime() / length;
-    if (mNormalizedTime >= 1.0f) {
-        mNormalizedTime = loop ? mNormalizedTime - std::floor(mNormalizedTime) : 1.0f;
+    if (mPlayer.Advance(rr::Time::DeltaTime() * speed) && onClipEnd) {
+        onClipEnd(mState);
     }
+    mPlayer.Pose(GetGameObject());
+}
+
+void ClipAnimator::OnDisable() {
+    if (restState.empty()) {
+        return;
+    }
+    if (mRest.Clip() == nullptr) {
+        mRest.Play(FindClip(restState), 0.0f);
+    }
+    mRest.Pose(GetGameObject());
+}
+
+std::shared_ptr<const rr::AnimationClip> ClipAnimator::FindClip(std::string_view state) const {
+    return clips ? clips->Find(state) : nullptr;
 }

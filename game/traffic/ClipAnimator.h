@@ -1,34 +1,54 @@
 #pragma once
 
+#include "engine/animation/ClipPlayer.h"
+#include "engine/animation/ClipSet.h"
 #include "engine/scene/Component.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 // The animation controller of a pedestrian body and of the exit barrier: it
-// plays one named clip from a normalised time while it is enabled, and holds
-// still while disabled. The engine has no animation system yet, so this keeps
-// the clip clock that the game's rules read and drive; a renderer may pose a
-// model from state() and normalizedTime.
+// plays one named clip of its clip set from a normalised time while it is
+// enabled, posing the parts the clip names every frame, and holds still while
+// disabled. The game's rules drive it by state name and read its clock.
 class ClipAnimator : public rr::ComponentOf<ClipAnimator> {
 public:
-    // Seconds one pass of a clip lasts; set in the template.
+    // The clips it plays, by state; shared by every clone of the template.
+    std::shared_ptr<const rr::ClipSet> clips;
+    // A state the set has no clip for still runs a clock of `length` seconds
+    // that starts again (loop) or stops at its end, so the rules can time by it.
     float length = 1.0f;
-    // Whether a clip that reaches its end starts again (a walk cycle) or stops there.
     bool loop = true;
+    // Play-back rate: 2 plays a clip in half its length.
+    float speed = 1.0f;
+    // The state an animator enabled before anything was played starts with
+    // (a pedestrian set walking); empty: it waits for Play.
+    std::string defaultState;
+    // A state whose first pose the parts take when the animator is disabled
+    // (a pedestrian standing still); empty: they hold the pose they had.
+    std::string restState;
+    // Called once with the state when a clip that plays once reaches its end.
+    std::function<void(const std::string& state)> onClipEnd;
 
     // Starts clip `state` at normalisedTime (0 = its start, 1 = its end).
     // Works whether or not the component is enabled; a disabled one holds the pose.
     void Play(std::string_view state, float normalisedTime = 0.0f);
     const std::string& State() const { return mState; }
-    float NormalizedTime() const { return mNormalizedTime; }
+    float NormalizedTime() const { return mPlayer.NormalizedTime(); }
     // Clips played since creation; lets tests see a restart of the same clip.
     int PlayCount() const { return mPlayCount; }
 
+    void OnEnable() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
+    std::shared_ptr<const rr::AnimationClip> FindClip(std::string_view state) const;
+
     std::string mState;
-    float mNormalizedTime = 0.0f;
     int mPlayCount = 0;
+    rr::ClipPlayer mPlayer;
+    rr::ClipPlayer mRest;
 };

@@ -35,4 +35,18 @@ TEST(PedestrianModelsTest, PedestrianStandsOnTheGroundFacingForward) {
     }
 }
 
+TEST(PedestrianModelsTest, LimbsHangFromTheirJointsSoTheFeetTouchTheGroundAtRest) {
+    const PedestrianModels::PedestrianParts parts = PedestrianModels::BuildPedestrianParts();
+    for (const MeshData* limb : {&parts.leg, &parts.arm}) {
+        ExpectSound(*limb, "limb");
+        EXPECT_NEAR(limb->Bounds().max.y, 0.0f, 1e-5f) << "the joint is its top";
+    }
+    EXPECT_NEAR(parts.leg.Bounds().min.y, -PedestrianModels::kHip.y, 1e-5f);
+    EXPECT_GT(parts.arm.Bounds().min.y + PedestrianModels::kShoulder.y, 0.1f) << "the hands clear the ground";
+    EXPECT_GT(parts.torso.Bounds().min.y, 0.1f) << "the legs show below the body";
+    const std::size_t triangles =
+        parts.torso.TriangleCount() + 2 * parts.leg.TriangleCount() + 2 * parts.arm.TriangleCount();
+    EXPECT_LT(triangles, 400u) << "a big lot has several walkers";
+}
+
 } // namespace

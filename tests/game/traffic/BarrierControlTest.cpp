@@ -1,5 +1,11 @@
 #include "TrafficFixture.h"
+#include "game/content/LevelBuilder.h"
+#include "game/content/LevelFile.h"
+#include "game/content/ModelClips.h"
 #include "game/traffic/ClipAnimator.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace traffic_test {
 namespace {
@@ -90,6 +96,52 @@ TEST_F(BarrierControlTest, ACarArrivingWhileTheBarrierLowersLiftsItAgainAfterwar
     Steps(25);
     EXPECT_EQ(anim.PlayCount(), 3);
     EXPECT_EQ(gm->countCars, 2);
+}
+
+// The barrier as the content builds it: a car at the barrier lifts the pole
+// on its pivot, it stays up while cars pass and comes down afterwards.
+class BuiltBarrierTest : public TrafficFixture {
+protected:
+    void SetUp() override {
+        const LevelFile file = ParseLevelJson(
+            R"({"id": 1, "size": "5x6", "transform": {"position": [0, 0, 0], "yaw": 0, "scale": 1},
+            "cars": [{"length": "short", "heading": 0, "lane": 0, "position": 0}], "obstacles": [],
+            "pedestrians": []})",
+            "assets/levels/level_001.json");
+        ASSERT_TRUE(gm->BuildLevel(LevelBuilder::Build(file, false)));
+        barrier = gm->curLevel->GetTransform().Find("Barrier");
+        pole = barrier->Find("Arm/Pole");
+        ASSERT_NE(pole, nullptr);
+        Steps(1);
+    }
+
+    // Degrees the pole points above the road.
+    float Lift() const { return glm::degrees(std::asin(pole->TransformDirection({0.0f, 0.0f, 1.0f}).y)); }
+
+    rr::Transform* barrier = nullptr;
+    rr::Transform* pole = nullptr;
+};
+
+TEST_F(BuiltBarrierTest, ThePoleRisesWhileACarPassesAndReturnsAfterwards) {
+    EXPECT_NEAR(Lift(), 0.0f, 1e-3f);
+    CarObject(0).GetTransform().SetPosition(barrier->Position());
+    Steps(10); // 0.2 s
+    EXPECT_GT(Lift(), 10.0f);
+    EXPECT_LT(Lift(), ModelClips::kBarrierLift - 10.0f) << "rising, not jumping";
+    float lowest = 90.0f;
+    for (int step = 0; step < 60; ++step) { // to 1.4 s
+        Steps(1);
+        if (step >= 20) {
+            lowest = std::min(lowest, Lift());
+        }
+    }
+    EXPECT_NEAR(lowest, ModelClips::kBarrierLift, 0.5f) << "up from 0.6 s until it starts to lower";
+    Steps(15); // 1.7 s
+    EXPECT_GT(Lift(), 10.0f);
+    EXPECT_LT(Lift(), ModelClips::kBarrierLift - 1.0f) << "lowering";
+    Steps(25); // 2.2 s
+    EXPECT_NEAR(Lift(), 0.0f, 1e-3f);
+    EXPECT_FALSE(barrier->GetGameObject().GetComponentsInChildren<ClipAnimator>(true).front()->Enabled());
 }
 
 } // namespace

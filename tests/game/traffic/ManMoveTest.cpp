@@ -1,7 +1,9 @@
 #include "TrafficFixture.h"
+#include "game/content/SkinCatalogue.h"
 #include "game/traffic/ClipAnimator.h"
 
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 namespace traffic_test {
 namespace {
@@ -43,6 +45,29 @@ TEST_F(ManMoveTest, ActivationDressesThePedestrianAndWalksAtThree) {
     EXPECT_TRUE(man.IsStay());
     man.AnimWalk();
     EXPECT_EQ(man.anim->State(), "AnimMan0");
+}
+
+TEST_F(ManMoveTest, AWalkingPedestrianSwingsItsLegsAndAStoppedOneStandsStill) {
+    ObjectPooling::instance->mans[0] = SkinCatalogue::ManModel(0);
+    ManMove& man = Standing();
+    const rr::Transform* leg = man.GetTransform().Find("Body/Anim/LegL");
+    ASSERT_NE(leg, nullptr);
+    const auto swing = [leg] {
+        return glm::degrees(glm::angle(leg->LocalRotation()));
+    };
+    man.MoveX(3.0f, false);
+    float widest = 0.0f;
+    for (int step = 0; step < 20; ++step) {
+        Steps(1);
+        widest = std::max(widest, swing());
+    }
+    EXPECT_GT(widest, 30.0f) << "strides from its first burst on";
+    man.SetStop();
+    Steps(1);
+    const glm::quat still = leg->LocalRotation();
+    EXPECT_NEAR(swing(), 0.0f, 1e-3f) << "stands with its legs together";
+    Steps(20);
+    EXPECT_EQ(leg->LocalRotation(), still);
 }
 
 struct LegCase {
