@@ -67,6 +67,22 @@ bool VersionAtLeast33(const char* version) {
     return major > 3 || (major == 3 && minor >= 3);
 }
 
+// A left-handed perspective for an eye `distance` in front of pixel `centre`
+// of a frame of `frame` pixels: at that distance, view-space units are the
+// frame's pixels. (glm's left-handed frustum mirrors an off-centre window.)
+glm::mat4 OffCentrePerspective(glm::vec2 centre, glm::vec2 frame, float distance, float nearPlane,
+                               float farPlane) {
+    glm::mat4 projection(0.0f);
+    projection[0][0] = 2.0f * distance / frame.x;
+    projection[1][1] = 2.0f * distance / frame.y;
+    projection[2][0] = 2.0f * centre.x / frame.x - 1.0f;
+    projection[2][1] = 2.0f * centre.y / frame.y - 1.0f;
+    projection[2][2] = (farPlane + nearPlane) / (farPlane - nearPlane);
+    projection[2][3] = 1.0f;
+    projection[3][2] = -2.0f * farPlane * nearPlane / (farPlane - nearPlane);
+    return projection;
+}
+
 } // namespace
 
 struct Renderer::DrawItem {
@@ -339,12 +355,10 @@ void Renderer::DrawOverlayModel(const OverlayModel& model, int width, int height
     Eye eye;
     if (model.fieldOfView > 0.0f) {
         const float distance = size.y * 0.5f / std::tan(glm::radians(model.fieldOfView) * 0.5f);
-        const float nearPlane = std::max(distance - reach, distance * 0.05f);
-        const glm::vec2 nearLow = -centre * nearPlane / distance;
-        const glm::vec2 nearHigh = (frame - centre) * nearPlane / distance;
         eye.position = glm::vec3(centre, -distance);
         eye.viewProjection =
-            glm::frustumLH_NO(nearLow.x, nearHigh.x, nearLow.y, nearHigh.y, nearPlane, distance + reach) *
+            OffCentrePerspective(centre, frame, distance, std::max(distance - reach, distance * 0.05f),
+                                 distance + reach) *
             glm::translate(glm::mat4(1.0f), -eye.position);
     } else {
         eye.position = glm::vec3(centre, -10.0f * reach);

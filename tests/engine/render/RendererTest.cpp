@@ -507,29 +507,30 @@ protected:
     Transform* panel = nullptr;
 };
 
-// A 30-unit red box on a 40-unit model rect in the middle of the panel, and a
-// green button drawn after the model over the box's lower part.
+// A 30-unit red box on a 40-unit model rect up and right of the screen's
+// centre (so a mirrored projection shows), and a green button drawn after the
+// model over the box's lower part.
 TEST_F(UiLayerRenderTest, AModelStandsOnThePanelBeforeItAndUnderTheButtonAfterIt) {
-    Transform& model = Rect(*panel, "Model", {0, 0}, {40, 40});
+    Transform& model = Rect(*panel, "Model", {8, 8}, {40, 40});
     UiModel& view = model.GetGameObject().AddComponent<UiModel>();
     GameObject& crate = GetScene().CreateGameObject("Crate", &model);
     crate.GetTransform().SetLocalScale(glm::vec3(30.0f));
     crate.AddComponent<MeshRenderer>(std::make_shared<MeshData>(MeshLibrary::Box({1, 1, 1})), kUnlitRed);
-    Image(*panel, "Button", {0, -10}, {20, 10}, {0, 1, 0});
+    Image(*panel, "Button", {8, -2}, {20, 10}, {0, 1, 0});
 
     for (const float fieldOfView : {0.0f, 30.0f}) {
         SCOPED_TRACE(fieldOfView);
         view.fieldOfView = fieldOfView;
         const Bitmap frame = Draw();
-        EXPECT_TRUE(ColourNear(frame, {32, 55}, kRed)) << "the box, over the panel";
-        EXPECT_TRUE(ColourNear(frame, {32, 38}, {0, 1, 0})) << "the button, over the box";
-        EXPECT_TRUE(ColourNear(frame, {58, 48}, kGrey)) << "the panel beside the box";
+        EXPECT_TRUE(ColourNear(frame, {40, 62}, kRed)) << "the box, over the panel";
+        EXPECT_TRUE(ColourNear(frame, {40, 46}, {0, 1, 0})) << "the button, over the box";
+        EXPECT_TRUE(ColourNear(frame, {12, 48}, kGrey)) << "the panel beside the box";
         EXPECT_TRUE(ColourNear(frame, {32, 90}, kBlue)) << "the scene above the panel";
         EXPECT_EQ(sRenderer->LastStats().overlayModels, 1);
         EXPECT_EQ(sRenderer->LastStats().meshes, 1) << "drawn by the UI only";
     }
     model.GetGameObject().SetActive(false);
-    EXPECT_TRUE(ColourNear(Draw(), {32, 55}, kGrey)) << "a hidden model draws nothing";
+    EXPECT_TRUE(ColourNear(Draw(), {40, 62}, kGrey)) << "a hidden model draws nothing";
     EXPECT_EQ(sRenderer->LastStats().overlayModels, 0);
 }
 
