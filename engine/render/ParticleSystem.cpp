@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/timing/Time.h"
 
@@ -233,10 +234,29 @@ void ParticleSystem::Advance(Particle& particle, const Start& start, float delta
     particle.size = start.size * Sample(settings.sizeOverLife.keys, life);
 }
 
+glm::mat4 ParticleSystem::SpaceToWorld() const {
+    if (!settings.worldSpace) {
+        return GetTransform().LocalToWorldMatrix();
+    }
+    const GameObject* frame = space.Get();
+    return frame != nullptr ? frame->GetTransform().LocalToWorldMatrix() : glm::mat4(1.0f);
+}
+
+glm::mat4 ParticleSystem::PoseInWorld() const {
+    const glm::mat4 world = GetTransform().LocalToWorldMatrix();
+    const GameObject* frame = space.Get();
+    return frame != nullptr ? glm::inverse(frame->GetTransform().LocalToWorldMatrix()) * world : world;
+}
+
+glm::quat ParticleSystem::RotationInWorld() const {
+    const GameObject* frame = space.Get();
+    const glm::quat rotation = GetTransform().Rotation();
+    return frame != nullptr ? glm::inverse(frame->GetTransform().Rotation()) * rotation : rotation;
+}
+
 void ParticleSystem::Simulate(float deltaTime) {
     deltaTime = std::max(0.0f, deltaTime);
-    const Transform& transform = GetTransform();
-    const glm::mat4 world = transform.LocalToWorldMatrix();
+    const glm::mat4 world = PoseInWorld();
     const glm::vec3 position(world[3]);
     if (!mHasLastPosition) {
         mLastPosition = position;
@@ -247,7 +267,7 @@ void ParticleSystem::Simulate(float deltaTime) {
     const glm::vec3 down(0.0f, -kGravity * settings.gravityModifier, 0.0f);
     if (settings.worldSpace) {
         emitter.shapeToSpace = glm::mat3(world);
-        emitter.rotation = transform.Rotation();
+        emitter.rotation = RotationInWorld();
         emitter.from = mLastPosition;
         emitter.to = position;
         emitter.gravity = down;
@@ -345,12 +365,11 @@ void ParticleSystem::RunCycles(float deltaTime, const Emitter& emitter) {
 }
 
 void ParticleSystem::Emit(int count) {
-    const Transform& transform = GetTransform();
     Emitter emitter{};
     if (settings.worldSpace) {
-        const glm::mat4 world = transform.LocalToWorldMatrix();
+        const glm::mat4 world = PoseInWorld();
         emitter.shapeToSpace = glm::mat3(world);
-        emitter.rotation = transform.Rotation();
+        emitter.rotation = RotationInWorld();
         emitter.from = emitter.to = glm::vec3(world[3]);
     } else {
         emitter.shapeToSpace = glm::mat3(1.0f);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <utility>
 #include <vector>
 
@@ -135,6 +137,11 @@ public:
     static constexpr float kGravity = 9.81f;
 
     ParticleSettings settings;
+    // The frame the system treats as the world when set: a world-space
+    // system's particles live in this object's space, and gravity pulls down
+    // its -y. A UI layer sets it (a canvas's world is screen pixels, but
+    // particles count in the layer's own units); not copied by a clone.
+    Ref<GameObject> space;
 
     ParticleSystem() = default;
     // Settings given up front, so that playOnAwake sees them when AddComponent enables it.
@@ -162,6 +169,9 @@ public:
 
     // Live particles, oldest first; valid until the next Simulate, Emit or Clear.
     const std::vector<Particle>& Particles() const { return mParticles; }
+    // From where the particles' positions are given to the scene's world: the
+    // object's Transform for a local-space system, else the space's (or none).
+    glm::mat4 SpaceToWorld() const;
 
     // Advances the system by deltaTime game seconds: ages, moves and removes
     // particles, then emits what falls due. Update calls it with
@@ -181,6 +191,9 @@ private:
     struct Emitter; // the object's pose for one Simulate
 
     std::vector<ParticleSystem*> Family(bool withChildren);
+    // The object's pose and rotation in the frame that counts as the world.
+    glm::mat4 PoseInWorld() const;
+    glm::quat RotationInWorld() const;
     void Begin();
     void RunCycles(float deltaTime, const Emitter& emitter);
     // Emits count particles due `moment` seconds into a frame of deltaTime.

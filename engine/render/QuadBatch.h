@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
 namespace rr {
+
+class GameObject;
 
 // One screen-space rectangle of the 2D overlay. Coordinates are screen pixels
 // with the origin at the bottom-left of the window. Colours are straight
@@ -40,10 +43,38 @@ struct Quad {
     glm::vec2 clipMin{0}, clipMax{0};
 };
 
+// A set of meshes the overlay shows in 3D at one place of its order: the
+// enabled MeshRenderers below root, drawn into [min, max] (screen pixels)
+// after the quads before `at` and under those from `at` on, depth-tested among
+// themselves only. Their world space is the overlay's (screen pixels, +z into
+// the screen); zScale turns their depth into the same pixels, undoing a
+// canvas's flat z scale. Lit by a sun along lightDirection, without shadows;
+// the colour multiplies every material's.
+struct OverlayModel {
+    std::size_t at = 0;
+    const GameObject* root = nullptr;
+    glm::vec2 min{0}, max{0};
+    bool clipped = false;
+    glm::vec2 clipMin{0}, clipMax{0};
+    float zScale = 1.0f;
+    float fieldOfView = 0.0f; // vertical degrees across [min, max]; 0 is a parallel projection
+    glm::vec3 lightDirection{0.0f, 0.0f, 1.0f};
+    glm::vec4 colour{1.0f};
+};
+
 // The overlay of one frame: quads drawn in order (painter's), over the 3D scene,
-// without depth testing. Filled by the UI each rendered frame, read by the renderer.
+// without depth testing, with models between them. Objects below a screen
+// root (a canvas) are the overlay's: the 3D pass skips their meshes and
+// particles. Filled by the UI each rendered frame, before the 3D pass; read
+// by the renderer.
 struct QuadBatch {
     std::vector<Quad> quads;
+    std::vector<OverlayModel> models; // by `at`, in order
+    std::vector<const GameObject*> screenRoots;
+
+    // Whether object is a screen root or below one.
+    bool Owns(const GameObject& object) const;
+    void Clear();
 };
 
 } // namespace rr

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <numeric>
 
 namespace rr {
@@ -64,6 +65,22 @@ bool VersionAtLeast33(const char* version) {
         return false;
     }
     return major > 3 || (major == 3 && minor >= 3);
+}
+
+// A left-handed perspective for an eye `distance` in front of pixel `centre`
+// of a frame of `frame` pixels: at that distance, view-space units are the
+// frame's pixels. (glm's left-handed frustum mirrors an off-centre window.)
+glm::mat4 OffCentrePerspective(glm::vec2 centre, glm::vec2 frame, float distance, float nearPlane,
+                               float farPlane) {
+    glm::mat4 projection(0.0f);
+    projection[0][0] = 2.0f * distance / frame.x;
+    projection[1][1] = 2.0f * distance / frame.y;
+    projection[2][0] = 2.0f * centre.x / frame.x - 1.0f;
+    projection[2][1] = 2.0f * centre.y / frame.y - 1.0f;
+    projection[2][2] = (farPlane + nearPlane) / (farPlane - nearPlane);
+    projection[2][3] = 1.0f;
+    projection[3][2] = -2.0f * farPlane * nearPlane / (farPlane - nearPlane);
+    return projection;
 }
 
 } // namespace
@@ -205,6 +222,10 @@ bool Renderer::DrawFrame(int width, int height) {
     if (++mFrames % kSweepInterval == 0) {
         mMeshes->Sweep();
     }
+    mQuads.Clear();
+    if (const OverlayBuilder& build = OverlayHook()) {
+        build(mQuads);
+    }
 
     const Camera* camera = Camera::Main();
     const CameraBackground* background =
@@ -214,10 +235,16 @@ bool Renderer::DrawFrame(int width, int height) {
     const glm::vec3 lightDirection = sun != nullptr ? sun->Direction() : Light::DefaultDirection();
 
     bool shadows = false;
-    glm::mat4 viewProjection(1.0f);
+    Eye eye;
     if (camera != nullptr) {
-        viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
-        CollectMeshes(viewProjection, camera->Position(), camera->Forward());
+        eye = {camera->ProjectionMatrix() * camera->ViewMatrix(), camera->Position(), camera->Forward()};
+        mRenderers.clear();
+        for (MeshRenderer* renderer : MeshRenderer::Enabled()) {
+            if (!mQuads.Owns(renderer->GetGameObject())) {
+                mRenderers.push_back(renderer);
+            }
+        }
+        CollectMeshes(mRenderers, eye, nullptr);
         BuildBatches();
         shadows = light.shadows && light.shadowStrength > 0.0f && FitShadows(lightDirection);
         if (shadows) {
@@ -230,60 +257,132 @@ bool Renderer::DrawFrame(int width, int height) {
     mTarget->BindScene();
     ClearScene(background);
     if (camera != nullptr) {
-        GlProgram& program = *mMeshProgram;
-        program.Use();
-        program.Set("uViewProjection", viewProjection);
-        program.Set("uCameraPosition", camera->Position());
-        program.Set("uLightDirection", lightDirection);
-        program.Set("uLightColour", light.colour * light.intensity);
-        program.Set("uSkyAmbient", light.skyAmbient);
-        program.Set("uGroundAmbient", light.groundAmbient);
-        program.Set("uShadowStrength", shadows ? std::clamp(light.shadowStrength, 0.0f, 1.0f) : 0.0f);
-        if (mShadowMap) {
-            mShadowMap->BindTexture(1);
-            program.Set("uShadowMatrix", mShadowMap->WorldToShadow());
-            program.Set("uNormalOffset", mShadowMap->TexelWorldSize() * 1.5f);
-            const float step = mSettings.shadowSoftness / static_cast<float>(mShadowMap->Size());
-            program.Set("uShadowTexel", glm::vec2(step));
-        }
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW); // MeshData's winding
-        program.Set("uBlended", 0);
+        UseMeshProgram(eye, lightDirection, light, shadows);
         DrawMeshes(mOpaque);
     }
     // After the opaque surfaces, so that only the sky that shows is shaded.
     DrawBackground(background);
     if (camera != nullptr) {
         mMeshProgram->Use();
+        DrawBlended();
         glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // the shaders write premultiplied colour
         glDepthMask(GL_FALSE);
-        mMeshProgram->Set("uBlended", 1);
-        DrawMeshes(mBlended);
-        const ParticleRenderer::Result particles = mParticles->Draw(*camera, viewProjection);
+        const ParticleRenderer::Result particles = mParticles->Draw(*camera, eye.viewProjection, mQuads);
         mStats.particles = particles.particles;
         mStats.drawCalls += particles.drawCalls;
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
     }
 
     FinishScene(width, height);
-    mQuads.quads.clear();
-    if (const OverlayBuilder& build = OverlayHook()) {
-        build(mQuads);
-    }
-    mStats.quads = static_cast<int>(mQuads.quads.size());
-    mStats.drawCalls += mOverlay->Draw(mQuads, width, height, *mTextures);
+    DrawOverlay(width, height);
     glBindVertexArray(0);
     return true;
+}
+
+void Renderer::UseMeshProgram(const Eye& eye, glm::vec3 lightDirection, const Light& light, bool shadows) {
+    GlProgram& program = *mMeshProgram;
+    program.Use();
+    program.Set("uViewProjection", eye.viewProjection);
+    program.Set("uCameraPosition", eye.position);
+    program.Set("uLightDirection", lightDirection);
+    program.Set("uLightColour", light.colour * light.intensity);
+    program.Set("uSkyAmbient", light.skyAmbient);
+    program.Set("uGroundAmbient", light.groundAmbient);
+    program.Set("uShadowStrength", shadows ? std::clamp(light.shadowStrength, 0.0f, 1.0f) : 0.0f);
+    if (mShadowMap) {
+        mShadowMap->BindTexture(1);
+        program.Set("uShadowMatrix", mShadowMap->WorldToShadow());
+        program.Set("uNormalOffset", mShadowMap->TexelWorldSize() * 1.5f);
+        const float step = mSettings.shadowSoftness / static_cast<float>(mShadowMap->Size());
+        program.Set("uShadowTexel", glm::vec2(step));
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW); // MeshData's winding
+    program.Set("uBlended", 0);
+}
+
+// Blended surfaces back to front over the opaque ones, leaving blending on,
+// depth writes off and culling off.
+void Renderer::DrawBlended() {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // the shaders write premultiplied colour
+    glDepthMask(GL_FALSE);
+    mMeshProgram->Set("uBlended", 1);
+    DrawMeshes(mBlended);
+    glDisable(GL_CULL_FACE);
+}
+
+void Renderer::DrawOverlay(int width, int height) {
+    mStats.quads = static_cast<int>(mQuads.quads.size());
+    std::size_t from = 0;
+    for (const OverlayModel& model : mQuads.models) {
+        const std::size_t at = std::clamp(model.at, from, mQuads.quads.size());
+        mStats.drawCalls += mOverlay->Draw(mQuads, from, at, width, height, *mTextures);
+        DrawOverlayModel(model, width, height);
+        from = at;
+    }
+    mStats.drawCalls += mOverlay->Draw(mQuads, from, mQuads.quads.size(), width, height, *mTextures);
+}
+
+// Seen straight into the screen from in front of the model's rect, framed so
+// that the screen plane z = 0 lands on the same pixels as the quads; depth
+// reaches the rect's larger side in front of and behind that plane.
+void Renderer::DrawOverlayModel(const OverlayModel& model, int width, int height) {
+    const glm::vec2 low = model.clipped ? glm::max(model.min, model.clipMin) : model.min;
+    const glm::vec2 high = model.clipped ? glm::min(model.max, model.clipMax) : model.max;
+    if (model.root == nullptr || !(low.x < high.x && low.y < high.y)) {
+        return;
+    }
+    mRenderers.clear();
+    for (MeshRenderer* renderer : model.root->GetComponentsInChildren<MeshRenderer>()) {
+        if (renderer->IsActiveAndEnabled()) {
+            mRenderers.push_back(renderer);
+        }
+    }
+    const glm::vec2 size = model.max - model.min;
+    const glm::vec2 centre = (model.min + model.max) * 0.5f;
+    const glm::vec2 frame(static_cast<float>(width), static_cast<float>(height));
+    const float reach = std::max(size.x, size.y);
+    Eye eye;
+    if (model.fieldOfView > 0.0f) {
+        const float distance = size.y * 0.5f / std::tan(glm::radians(model.fieldOfView) * 0.5f);
+        eye.position = glm::vec3(centre, -distance);
+        eye.viewProjection =
+            OffCentrePerspective(centre, frame, distance, std::max(distance - reach, distance * 0.05f),
+                                 distance + reach) *
+            glm::translate(glm::mat4(1.0f), -eye.position);
+    } else {
+        eye.position = glm::vec3(centre, -10.0f * reach);
+        eye.viewProjection = glm::orthoLH_NO(0.0f, frame.x, 0.0f, frame.y, -reach, reach);
+    }
+    CollectMeshes(mRenderers, eye, &model);
+    BuildBatches();
+    if (mOpaque.empty() && mBlended.empty()) {
+        return;
+    }
+    ++mStats.overlayModels;
+    const glm::ivec2 from(glm::floor(low));
+    const glm::ivec2 to(glm::ceil(high));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(from.x, from.y, to.x - from.x, to.y - from.y);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    UseMeshProgram(eye, glm::normalize(model.lightDirection), *mDefaultLight, false);
+    DrawMeshes(mOpaque);
+    DrawBlended();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::FinishScene(int width, int height) {
@@ -306,16 +405,20 @@ void Renderer::FinishScene(int width, int height) {
     ++mStats.drawCalls;
 }
 
-void Renderer::CollectMeshes(const glm::mat4& viewProjection, glm::vec3 cameraPosition,
-                             glm::vec3 cameraForward) {
-    const Frustum frustum(viewProjection);
+void Renderer::CollectMeshes(const std::vector<MeshRenderer*>& renderers, const Eye& eye,
+                             const OverlayModel* overlay) {
+    const Frustum frustum(eye.viewProjection);
+    const glm::mat4 space = overlay != nullptr
+                                ? glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, overlay->zScale))
+                                : glm::mat4(1.0f);
+    const glm::vec4 tint = overlay != nullptr ? overlay->colour : glm::vec4(1.0f);
     mItems.clear();
-    for (const MeshRenderer* renderer : MeshRenderer::Enabled()) {
+    for (const MeshRenderer* renderer : renderers) {
         const GpuMesh* mesh = mMeshes->Get(renderer->mesh);
         if (mesh == nullptr) {
             continue;
         }
-        const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
+        const glm::mat4 model = space * renderer->GetTransform().LocalToWorldMatrix();
         const glm::mat3 linear(model);
         const float determinant = glm::determinant(linear);
         if (!(std::abs(determinant) > 1e-12f)) {
@@ -330,22 +433,24 @@ void Renderer::CollectMeshes(const glm::mat4& viewProjection, glm::vec3 cameraPo
             std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
         item.radius = mesh->radius * scale;
         item.visible = frustum.Sees(item.centre, item.radius);
-        item.blended = renderer->material.colour.a < 1.0f;
+        const glm::vec4 colour = renderer->material.colour * tint;
+        item.blended = colour.a < 1.0f;
         item.shadowMesh = mesh;
         if (renderer->shadowMesh) {
             if (const GpuMesh* proxy = mMeshes->Get(renderer->shadowMesh)) {
                 item.shadowMesh = proxy;
             }
         }
-        item.caster = renderer->castShadows && !item.blended && !renderer->material.unlit &&
-                      glm::length(item.centre - cameraPosition) - item.radius < mSettings.shadowDistance;
+        item.caster = overlay == nullptr && renderer->castShadows && !item.blended &&
+                      !renderer->material.unlit &&
+                      glm::length(item.centre - eye.position) - item.radius < mSettings.shadowDistance;
         if (!item.visible && !item.caster) {
             continue;
         }
-        item.depth = glm::dot(item.centre - cameraPosition, cameraForward);
+        item.depth = glm::dot(item.centre - eye.position, eye.forward);
         item.instance.model = model;
         item.instance.normal = glm::inverseTranspose(linear);
-        item.instance.colour = renderer->material.colour;
+        item.instance.colour = colour;
         mItems.push_back(item);
     }
 }

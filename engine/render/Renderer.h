@@ -19,6 +19,7 @@ class FrameTarget;
 class GlProgram;
 class Light;
 class MeshCache;
+class MeshRenderer;
 class OverlayRenderer;
 class ParticleRenderer;
 class ShadowMap;
@@ -49,7 +50,8 @@ struct RenderStats {
     int shadowCasters = 0;        // MeshRenderers in the shadow map
     bool shadowMapReused = false; // nothing it shows moved, so it was not redrawn
     int particles = 0;
-    int quads = 0; // overlay quads
+    int quads = 0;         // overlay quads
+    int overlayModels = 0; // 3D models drawn inside the overlay
     std::size_t triangles = 0;
 };
 
@@ -65,7 +67,11 @@ struct RenderStats {
 // background where nothing was drawn (CameraBackground), blended meshes back
 // to front, particles, then the overlay on the finished image. The 3D passes
 // go to an offscreen buffer (FrameTarget), multisampled or filtered after
-// (Antialiasing); the overlay draws its own smooth edges. Light comes from
+// (Antialiasing); the overlay draws its own smooth edges. The overlay is
+// built first, so that what lies under a canvas stays out of the 3D passes;
+// its models are drawn between its quads, each over the finished image with
+// a depth buffer cleared inside its rect, so a model sits on the quads before
+// it and under those after it (no shadows, no antialiasing). Light comes from
 // Light::Main() (defaults without one). Meshes and textures go to the GPU on
 // first use and are freed once their CPU data is gone. The camera projects
 // with Screen's aspect, so frames should be Screen's size.
@@ -74,7 +80,7 @@ struct RenderStats {
 // current whenever it is used or destroyed; main thread only.
 class Renderer {
 public:
-    // Fills a frame's overlay; called once per drawn frame, after the 3D pass.
+    // Fills a frame's overlay; called once per drawn frame, before the 3D pass.
     using OverlayBuilder = std::function<void(QuadBatch&)>;
 
     // Builds the GPU resources in the current context; nullptr (one log line
@@ -105,13 +111,25 @@ public:
 private:
     struct DrawItem;
     struct Batch;
+    // Where meshes are seen from.
+    struct Eye {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 position{0.0f};
+        glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    };
 
     explicit Renderer(const RendererSettings& settings);
     bool Build();
     // Draws into the frame target, leaving its resolved image bound.
     bool DrawFrame(int width, int height);
-    void CollectMeshes(const glm::mat4& viewProjection, glm::vec3 cameraPosition, glm::vec3 cameraForward);
+    // model: the overlay model the renderers belong to, or nullptr for the scene's.
+    void CollectMeshes(const std::vector<MeshRenderer*>& renderers, const Eye& eye,
+                       const OverlayModel* model);
     void BuildBatches();
+    void UseMeshProgram(const Eye& eye, glm::vec3 lightDirection, const Light& light, bool shadows);
+    void DrawBlended();
+    void DrawOverlay(int width, int height);
+    void DrawOverlayModel(const OverlayModel& model, int width, int height);
     bool FitShadows(glm::vec3 lightDirection);
     void DrawShadowCasters(glm::vec3 lightDirection);
     void ClearScene(const CameraBackground* background);
@@ -134,6 +152,7 @@ private:
     std::unique_ptr<Light> mDefaultLight; // the look of a scene without a Light
     unsigned mInstanceBuffer = 0;
     unsigned mEmptyVertexArray = 0;
+    std::vector<MeshRenderer*> mRenderers; // the ones this pass draws
     std::vector<DrawItem> mItems;
     std::vector<Batch> mOpaque;
     std::vector<Batch> mBlended;

@@ -50,11 +50,18 @@ std::optional<UiRect> ClipBelow(const UiElement& element) {
     return element.clipped ? Intersection(element.clipRect, element.screenRect) : element.screenRect;
 }
 
+// What a walk hands down the tree besides the rect and the matrices.
+struct WalkContext {
+    float canvasScale;
+    const std::function<void(const UiElement&)>& visit;
+};
+
 void Visit(GameObject& object, const UiRect& rect, const glm::mat4& drawWorld, const glm::mat4& hitWorld,
-           const std::optional<UiRect>& clip, const std::function<void(const UiElement&)>& visit) {
+           const std::optional<UiRect>& clip, const WalkContext& walk) {
     const UiElement element{
         &object,          Bounds(drawWorld, rect), Bounds(hitWorld, rect), PixelsPerUnit(drawWorld),
-        clip.has_value(), clip.value_or(UiRect{})};
+        walk.canvasScale, clip.has_value(),        clip.value_or(UiRect{})};
+    const auto& visit = walk.visit;
     visit(element);
     const std::optional<UiRect> childClip = ClipBelow(element);
     for (const auto& child : object.Children()) {
@@ -77,14 +84,32 @@ void Visit(GameObject& object, const UiRect& rect, const glm::mat4& drawWorld, c
         const float shrink = rectTransform != nullptr ? rectTransform->VisualScale() : 1.0f;
         Visit(*child, childRect,
               drawWorld * local * glm::scale(glm::mat4(1.0f), glm::vec3(shrink, shrink, 1.0f)),
-              hitWorld * local, childClip, visit);
+              hitWorld * local, childClip, walk);
     }
+}
+
+template <class Clippable>
+void Clip(Clippable& drawn, const UiRect& rect) {
+    drawn.clipped = true;
+    drawn.clipMin = rect.min;
+    drawn.clipMax = rect.max;
 }
 
 } // namespace
 
+Canvas::Canvas() {
+    sAll.push_back(this);
+}
+
+Canvas::Canvas(const Canvas& other)
+    : ComponentOf(other), referenceResolution(other.referenceResolution),
+      matchWidthOrHeight(other.matchWidthOrHeight), sortingOrder(other.sortingOrder) {
+    sAll.push_back(this);
+}
+
 Canvas::~Canvas() {
     std::erase(sEnabled, this);
+    std::erase(sAll, this);
 }
 
 void Canvas::OnEnable() {
@@ -135,7 +160,7 @@ UiRect Canvas::LocalRect() {
 void Canvas::Walk(const std::function<void(const UiElement&)>& visit) {
     const UiRect rect = LocalRect();
     const glm::mat4 world = GetTransform().LocalToWorldMatrix();
-    Visit(GetGameObject(), rect, world, world, std::nullopt, visit);
+    Visit(GetGameObject(), rect, world, world, std::nullopt, WalkContext{ScaleFactor(), visit});
 }
 
 void Canvas::BuildQuads(QuadBatch& batch) {
@@ -144,6 +169,7 @@ void Canvas::BuildQuads(QuadBatch& batch) {
             return; // scrolled out of its viewport
         }
         const std::size_t first = batch.quads.size();
+        const std::size_t firstModel = batch.models.size();
         for (const auto& component : element.object->Components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
             if (graphic != nullptr && graphic->IsActiveAndEnabled()) {
@@ -152,9 +178,10 @@ void Canvas::BuildQuads(QuadBatch& batch) {
         }
         if (element.clipped) {
             for (std::size_t index = first; index < batch.quads.size(); ++index) {
-                batch.quads[index].clipped = true;
-                batch.quads[index].clipMin = element.clipRect.min;
-                batch.quads[index].clipMax = element.clipRect.max;
+                Clip(batch.quads[index], element.clipRect);
+            }
+            for (std::size_t index = firstModel; index < batch.models.size(); ++index) {
+                Clip(batch.models[index], element.clipRect);
             }
         }
     });
@@ -168,6 +195,9 @@ std::vector<Canvas*> Canvas::Stack() {
 }
 
 void Canvas::BuildAllQuads(QuadBatch& batch) {
+    for (const Canvas* canvas : sAll) {
+        batch.screenRoots.push_back(&canvas->GetGameObject());
+    }
     for (Canvas* canvas : Stack()) {
         canvas->BuildQuads(batch);
     }

@@ -18,6 +18,7 @@ struct UiElement {
     UiRect screenRect;             // where it draws, pressed-button shrink included (pixels)
     UiRect hitRect;                // where it takes presses: the same rect without the shrink
     glm::vec2 pixelsPerUnit{1.0f}; // screen pixels per canvas unit along x and y
+    float canvasScale = 1.0f;      // the canvas's own scale factor (its world z is not scaled)
     bool clipped = false;          // under a RectMask: visible and hit only inside clipRect
     UiRect clipRect;               // the masks' intersection (pixels)
 };
@@ -35,7 +36,9 @@ struct UiElement {
 //
 // Several canvases stack by sortingOrder (higher on top), then by the order
 // they were enabled. Enabling a canvas installs BuildAllQuads as the renderer's
-// overlay. Everything here is CPU work and runs headless. Main
+// overlay. Every canvas, enabled or not, is a screen root of the overlay: the
+// 3D pass draws no mesh or particle below one (a UiModel or UiParticles shows
+// them in the UI's order). Everything here is CPU work and runs headless. Main
 // thread only.
 class Canvas final : public ComponentOf<Canvas> {
 public:
@@ -43,8 +46,8 @@ public:
     float matchWidthOrHeight = 0.0f; // 0: match width, 1: match height
     int sortingOrder = 0;
 
-    Canvas() = default;
-    Canvas(const Canvas& other) = default; // set-up fields; a clone registers on its OnEnable
+    Canvas();
+    Canvas(const Canvas& other); // set-up fields; a clone stacks on its OnEnable
     ~Canvas() override;
 
     // Chooses matchWidthOrHeight from the canvas's own shape: match the height
@@ -59,10 +62,10 @@ public:
     // The canvas rect in its own units, around its centre (the pivot).
     UiRect LocalRect();
 
-    // Lays out and appends the quads of every active, enabled graphic below
-    // this canvas, in drawing order. Called each rendered frame.
+    // Lays out and appends the quads (and models) of every active, enabled
+    // graphic below this canvas, in drawing order. Called each rendered frame.
     void BuildQuads(QuadBatch& batch);
-    // Every enabled canvas, bottom to top.
+    // Every enabled canvas, bottom to top, after naming every canvas a screen root.
     static void BuildAllQuads(QuadBatch& batch);
 
     // Lays out and visits the active objects below the canvas (not the canvas
@@ -80,6 +83,7 @@ private:
     void PlaceOwnTransform();
 
     inline static std::vector<Canvas*> sEnabled; // in OnEnable order
+    inline static std::vector<Canvas*> sAll;
 };
 
 } // namespace rr

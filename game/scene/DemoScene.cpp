@@ -20,11 +20,14 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiInput.h"
+#include "engine/ui/UiModel.h"
+#include "engine/ui/UiParticles.h"
 #include "game/audio/GameClips.h"
 #include "game/audio/MusicsManager.h"
 #include "game/audio/PlaySoundOnClick.h"
 #include "game/content/CarModels.h"
 #include "game/content/Icon.h"
+#include "game/content/ParticlePresets.h"
 #include "game/content/PedestrianModels.h"
 #include "game/scene/DemoPalette.h"
 #include "game/ui/UiKit.h"
@@ -182,6 +185,42 @@ void BuildShopGrid(const UiKit& kit, rr::Transform& canvas) {
     });
 }
 
+// A small prize card with a car turning on it in 3-D, as a dialog shows its
+// prize model: the car stands on the card and under its ribbon.
+void BuildPrizeCard(const UiKit& kit, rr::Scene& scene, rr::Transform& canvas) {
+    rr::Image& card = kit.Panel(canvas, "PrizeCard", {380.0f, 170.0f}, {240.0f, 260.0f});
+    rr::UiModel& view = kit.Rect(card.GetTransform(), "Model", {0.0f, 10.0f}, {220.0f, 220.0f})
+                            .GetGameObject()
+                            .AddComponent<rr::UiModel>();
+    rr::GameObject& turntable = scene.CreateGameObject("Turntable", &view.GetTransform());
+    turntable.GetTransform().SetLocalPosition({0.0f, -40.0f, 0.0f});
+    turntable.GetTransform().SetLocalEulerAngles({-30.0f, 0.0f, 0.0f});
+    turntable.GetTransform().SetLocalScale(glm::vec3(70.0f));
+    rr::GameObject& car = scene.CreateGameObject("Car", &turntable.GetTransform());
+    AddMesh(car, CarModels::BuildCar(CarModels::CarLength::Short, DemoPalette::kRedCar), glm::vec4(1.0f));
+    rr::Tweens::LocalRotate(car.GetTransform(), {0.0f, 360.0f, 0.0f}, 4.0f, rr::RotateMode::FastBeyond360)
+        .SetLoops(-1, rr::LoopType::Restart)
+        .SetEase(rr::Ease::Linear);
+    rr::Image& ribbon = kit.Rect(card.GetTransform(), "Ribbon", {0.0f, -100.0f}, {200.0f, 40.0f})
+                            .GetGameObject()
+                            .AddComponent<rr::Image>();
+    ribbon.colour = UiPalette::kOrange;
+    ribbon.cornerRadius = 20.0f;
+}
+
+// Confetti over the whole UI, in the UI's units: one particle unit is 80
+// canvas units, so the scene's preset bursts across the screen.
+rr::ParticleSystem& BuildConfetti(rr::Scene& scene, rr::Transform& canvas) {
+    rr::RectTransform& holder = rr::RectTransform::Create(scene, "Confetti", &canvas);
+    holder.anchoredPosition = {0.0f, 350.0f};
+    holder.GetTransform().SetLocalScale(glm::vec3(80.0f));
+    rr::ParticleSettings settings = ParticlePresets::Confetti();
+    settings.playOnAwake = false;
+    rr::ParticleSystem& confetti = holder.GetGameObject().AddComponent<rr::ParticleSystem>(settings);
+    holder.GetGameObject().AddComponent<rr::UiParticles>();
+    return confetti;
+}
+
 void BuildPanel(rr::Scene& scene) {
     rr::GameObject& canvasObject = scene.CreateGameObject("Canvas");
     canvasObject.AddComponent<rr::Canvas>();
@@ -204,19 +243,25 @@ void BuildPanel(rr::Scene& scene) {
         kit.Button(panel.GetTransform(), "btnAdd", {-200.0f, -140.0f}, buttonSize, UiPalette::kGreen, "+1");
     rr::Button& reset = kit.Button(panel.GetTransform(), "btnReset", {200.0f, -140.0f}, buttonSize,
                                    UiPalette::kOrange, "Reset");
+    BuildShopGrid(kit, canvas);
+    BuildPrizeCard(kit, scene, canvas);
     auto clicks = std::make_shared<int>(0);
-    add.onClick.AddListener([clicks, &counter = counter, title = rr::Ref<rr::Text>(title)] {
+    add.onClick.AddListener([clicks, &counter = counter, title = rr::Ref<rr::Text>(title),
+                             confetti = rr::Ref<rr::ParticleSystem>(BuildConfetti(scene, canvas))] {
         ++*clicks;
         counter.text = "Clicks: " + std::to_string(*clicks) + " <sprite=0>";
         if (title) {
             rr::Tweens::Scale(title->GetTransform(), 1.15f, 0.12f).SetLoops(2, rr::LoopType::Yoyo);
+        }
+        if (confetti) {
+            confetti->Stop();
+            confetti->Play();
         }
     });
     reset.onClick.AddListener([clicks, &counter = counter] {
         *clicks = 0;
         counter.text = "Clicks: 0";
     });
-    BuildShopGrid(kit, canvas);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Renders the demo scene offscreen through the real executable and checks
-// that known places of the picture show the colours they must: the panel and
-// its buttons exactly (the UI is unlit), the 3D scene by the nearest palette
-// hue (it is lit and shaded).
+// that known places of the picture show the colours they must: the panels and
+// their buttons exactly (the UI is unlit), the 3D scene and the prize card's
+// 3D car by the nearest palette hue (they are lit and shaded).
 #include "engine/render/Bitmap.h"
 #include "game/scene/DemoPalette.h"
 #include "game/ui/UiPalette.h"
@@ -56,6 +56,8 @@ TEST_F(DemoPictureTest, ThePanelAndItsButtonsShowTheirColours) {
         {"panel", 70, 250, UiPalette::kPanel},
         {"+1 button", 95, 240, UiPalette::kGreen},
         {"reset button", 300, 240, UiPalette::kOrange},
+        {"prize card", 420, 350, UiPalette::kPanel},
+        {"prize card's ribbon", 460, 445, UiPalette::kOrange},
     };
     for (const Spot& spot : spots) {
         const glm::vec3 seen = At(spot);
@@ -74,6 +76,7 @@ TEST_F(DemoPictureTest, TheSceneShowsGrassLotAndCarsWhereTheyStand) {
         {"lot", 200, 700, DemoPalette::kAsphalt},
         {"yellow car", 250, 560, DemoPalette::kYellowCar.body},
         {"blue car", 380, 500, DemoPalette::kBlueCar.body},
+        {"red car turning on the prize card", 480, 400, DemoPalette::kRedCar.body},
     };
     for (const Spot& spot : spots) {
         const glm::vec3 seen = At(spot);

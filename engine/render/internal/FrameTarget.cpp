@@ -17,7 +17,9 @@ void FrameTarget::Release() {
     glDeleteRenderbuffers(1, &mSceneDepth);
     glDeleteFramebuffers(1, &mPlainFramebuffer);
     glDeleteRenderbuffers(1, &mPlainColour);
-    mSceneFramebuffer = mSceneColour = mSceneTexture = mSceneDepth = mPlainFramebuffer = mPlainColour = 0;
+    glDeleteRenderbuffers(1, &mPlainDepth);
+    mSceneFramebuffer = mSceneColour = mSceneTexture = mSceneDepth = mPlainFramebuffer = mPlainColour =
+        mPlainDepth = 0;
     mWidth = mHeight = mSamples = 0;
 }
 
@@ -58,6 +60,8 @@ bool FrameTarget::Prepare(int width, int height, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, mPlainFramebuffer);
     renderbuffer(mPlainColour, GL_RGBA8, 1);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mPlainColour);
+    renderbuffer(mPlainDepth, GL_DEPTH_COMPONENT24, 1);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mPlainDepth);
     const bool plainComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 

@@ -7,10 +7,10 @@ namespace rr {
 // The offscreen framebuffers a frame is drawn through: a scene buffer (colour
 // + depth) for the 3D passes, then a plain colour buffer that receives the
 // scene (resolved from multisampling, or filtered by FXAA, or copied), takes
-// the overlay, and is either copied to the window or read back. Going through
-// the plain buffer lets the window's own framebuffer have any format, and
-// makes a shown frame and a captured one the same pixels. Resized lazily to
-// the frame's size. Needs the GL context current for its whole life.
+// the overlay (its depth buffer serves the overlay's 3D models), and is either copied to the window or read
+// back. Going through the plain buffer lets the window's own framebuffer have any format, and makes a shown
+// frame and a captured one the same pixels. Resized lazily to the frame's size. Needs the GL context current
+// for its whole life.
 class FrameTarget {
 public:
     FrameTarget() = default;
@@ -49,6 +49,7 @@ private:
     GLuint mSceneDepth = 0;
     GLuint mPlainFramebuffer = 0;
     GLuint mPlainColour = 0;
+    GLuint mPlainDepth = 0;
 };
 
 } // namespace rr

@@ -68,13 +68,15 @@ void OverlayRenderer::BindInstances(std::size_t offset) {
     attribute(6, 4, offsetof(QuadInstance, uv));
 }
 
-int OverlayRenderer::Draw(const QuadBatch& batch, int width, int height, TextureCache& textures) {
-    if (batch.quads.empty()) {
+int OverlayRenderer::Draw(const QuadBatch& batch, std::size_t begin, std::size_t end, int width, int height,
+                          TextureCache& textures) {
+    if (begin >= end) {
         return 0;
     }
     mInstances.clear();
-    mInstances.reserve(batch.quads.size());
-    for (const Quad& quad : batch.quads) {
+    mInstances.reserve(end - begin);
+    for (std::size_t index = begin; index < end; ++index) {
+        const Quad& quad = batch.quads[index];
         const float textured = quad.texture == 0 ? 0.0f : (quad.alphaTexture ? 2.0f : 1.0f);
         mInstances.push_back({glm::vec4(quad.min, quad.max), quad.colour, quad.outlineColour,
                               quad.shadowColour,
@@ -94,23 +96,22 @@ int OverlayRenderer::Draw(const QuadBatch& batch, int width, int height, Texture
                  mInstances.data(), GL_STREAM_DRAW);
 
     int drawCalls = 0;
-    std::size_t first = 0;
-    while (first < batch.quads.size()) {
+    std::size_t first = begin;
+    while (first < end) {
         const Quad& head = batch.quads[first];
         const std::uint32_t texture = head.texture;
-        std::size_t end = first + 1;
-        while (end < batch.quads.size() && batch.quads[end].texture == texture &&
-               SameClip(batch.quads[end], head)) {
-            ++end;
+        std::size_t last = first + 1;
+        while (last < end && batch.quads[last].texture == texture && SameClip(batch.quads[last], head)) {
+            ++last;
         }
         if (texture != 0) {
             textures.Bind(texture);
         }
         Scissor(head);
-        BindInstances(first * sizeof(QuadInstance));
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(end - first));
+        BindInstances((first - begin) * sizeof(QuadInstance));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(last - first));
         ++drawCalls;
-        first = end;
+        first = last;
     }
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);

@@ -3,6 +3,7 @@
 #include "engine/render/QuadBatch.h"
 #include "engine/render/internal/GlProgram.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -24,9 +25,10 @@ public:
     OverlayRenderer& operator=(const OverlayRenderer&) = delete;
     ~OverlayRenderer();
 
-    // Draws batch in order over a framebuffer of width x height pixels;
-    // returns the draw calls made.
-    int Draw(const QuadBatch& batch, int width, int height, TextureCache& textures);
+    // Draws the quads [begin, end) of batch in order over a framebuffer of
+    // width x height pixels; returns the draw calls made.
+    int Draw(const QuadBatch& batch, std::size_t begin, std::size_t end, int width, int height,
+             TextureCache& textures);
 
 private:
     struct QuadInstance {

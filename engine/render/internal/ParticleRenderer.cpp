@@ -1,6 +1,7 @@
 #include "engine/render/internal/ParticleRenderer.h"
 
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/internal/Shaders.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -38,7 +39,8 @@ ParticleRenderer::~ParticleRenderer() {
     glDeleteVertexArrays(1, &mVertexArray);
 }
 
-ParticleRenderer::Result ParticleRenderer::Draw(const Camera& camera, const glm::mat4& viewProjection) {
+ParticleRenderer::Result ParticleRenderer::Draw(const Camera& camera, const glm::mat4& viewProjection,
+                                                const QuadBatch& overlay) {
     Scene* scene = Scene::Current();
     if (scene == nullptr) {
         return {};
@@ -48,17 +50,15 @@ ParticleRenderer::Result ParticleRenderer::Draw(const Camera& camera, const glm:
     mInstances.clear();
     mDepths.clear();
     for (const ParticleSystem* system : scene->Root().GetComponentsInChildren<ParticleSystem>()) {
-        if (!system->Enabled() || system->Particles().empty()) {
+        if (!system->Enabled() || system->Particles().empty() || overlay.Owns(system->GetGameObject())) {
             continue;
         }
-        const bool local = !system->settings.worldSpace;
-        const glm::mat4 toWorld = local ? system->GetTransform().LocalToWorldMatrix() : glm::mat4(1.0f);
+        const glm::mat4 toWorld = system->SpaceToWorld();
         for (const Particle& particle : system->Particles()) {
             if (particle.colour.a <= 0.0f || particle.size <= 0.0f) {
                 continue;
             }
-            const glm::vec3 world =
-                local ? glm::vec3(toWorld * glm::vec4(particle.position, 1.0f)) : particle.position;
+            const glm::vec3 world(toWorld * glm::vec4(particle.position, 1.0f));
             mInstances.push_back({glm::vec4(world, particle.size), particle.colour});
             mDepths.push_back(glm::dot(world - eye, forward));
         }

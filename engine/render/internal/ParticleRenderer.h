@@ -9,12 +9,12 @@
 namespace rr {
 
 class Camera;
+struct QuadBatch;
 
 // Draws the live particles of every ParticleSystem enabled and active in the
-// current scene as camera-facing soft round quads, blended back to front over
-// the opaque scene (depth-tested, not depth-writing). The systems' CPU state
-// is read as is; nothing here changes it. Needs the GL context current for
-// its whole life.
+// current scene, but for those the overlay owns (the UI draws those), as camera-facing soft round quads,
+// blended back to front over the opaque scene (depth-tested, not depth-writing). The systems' CPU state is
+// read as is; nothing here changes it. Needs the GL context current for its whole life.
 class ParticleRenderer {
 public:
     struct Result {
@@ -29,7 +29,7 @@ public:
     ~ParticleRenderer();
 
     // Expects blending (premultiplied) and the depth test set up by the caller.
-    Result Draw(const Camera& camera, const glm::mat4& viewProjection);
+    Result Draw(const Camera& camera, const glm::mat4& viewProjection, const QuadBatch& overlay);
 
 private:
     struct Instance {

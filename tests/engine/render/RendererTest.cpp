@@ -10,6 +10,11 @@
 #include "engine/render/TextureRegistry.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModel.h"
+#include "engine/ui/UiParticles.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -460,6 +465,102 @@ TEST_F(RendererTest, OverlayQuadsHaveRoundedCornersOutlinesShadowsTexturesAndCli
             EXPECT_TRUE(ColourNear(frame, probe.point, probe.colour, 12));
         }
     }
+}
+
+// A canvas at scale 1 (canvas units are pixels) holding a grey panel over the
+// whole middle of the frame; the UI cases build on it.
+class UiLayerRenderTest : public RendererTest {
+protected:
+    static constexpr glm::vec3 kGrey{0.8f, 0.8f, 0.8f};
+
+    void SetUp() override {
+        RendererTest::SetUp();
+        AddCamera({0, 0, -5}, {0, 0, 0});
+        GameObject& object = GetScene().CreateGameObject("Canvas");
+        object.AddComponent<Canvas>().referenceResolution = {kWidth, kHeight};
+        panel = &Image(object.GetTransform(), "Panel", {0, 0}, {60, 60}, kGrey);
+    }
+
+    Transform& Rect(Transform& parent, const std::string& name, glm::vec2 position, glm::vec2 size) {
+        RectTransform& rect = RectTransform::Create(GetScene(), name, &parent);
+        rect.anchoredPosition = position;
+        rect.sizeDelta = size;
+        return rect.GetTransform();
+    }
+    Transform& Image(Transform& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
+                     glm::vec3 colour) {
+        Transform& rect = Rect(parent, name, position, size);
+        rect.GetGameObject().AddComponent<rr::Image>().colour = glm::vec4(colour, 1.0f);
+        return rect;
+    }
+
+    // Emitted by hand only; 1 unit across, standing still.
+    static ParticleSettings StillParticles(glm::vec4 colour) {
+        ParticleSettings settings;
+        settings.playOnAwake = false;
+        settings.startSpeed = {0, 0};
+        settings.startSize = {1, 1};
+        settings.startColour.min = settings.startColour.max = colour;
+        return settings;
+    }
+
+    Transform* panel = nullptr;
+};
+
+// A 30-unit red box on a 40-unit model rect up and right of the screen's
+// centre (so a mirrored projection shows), and a green button drawn after the
+// model over the box's lower part.
+TEST_F(UiLayerRenderTest, AModelStandsOnThePanelBeforeItAndUnderTheButtonAfterIt) {
+    Transform& model = Rect(*panel, "Model", {8, 8}, {40, 40});
+    UiModel& view = model.GetGameObject().AddComponent<UiModel>();
+    GameObject& crate = GetScene().CreateGameObject("Crate", &model);
+    crate.GetTransform().SetLocalScale(glm::vec3(30.0f));
+    crate.AddComponent<MeshRenderer>(std::make_shared<MeshData>(MeshLibrary::Box({1, 1, 1})), kUnlitRed);
+    Image(*panel, "Button", {8, -2}, {20, 10}, {0, 1, 0});
+
+    for (const float fieldOfView : {0.0f, 30.0f}) {
+        SCOPED_TRACE(fieldOfView);
+        view.fieldOfView = fieldOfView;
+        const Bitmap frame = Draw();
+        EXPECT_TRUE(ColourNear(frame, {40, 62}, kRed)) << "the box, over the panel";
+        EXPECT_TRUE(ColourNear(frame, {40, 46}, {0, 1, 0})) << "the button, over the box";
+        EXPECT_TRUE(ColourNear(frame, {12, 48}, kGrey)) << "the panel beside the box";
+        EXPECT_TRUE(ColourNear(frame, {32, 90}, kBlue)) << "the scene above the panel";
+        EXPECT_EQ(sRenderer->LastStats().overlayModels, 1);
+        EXPECT_EQ(sRenderer->LastStats().meshes, 1) << "drawn by the UI only";
+    }
+    model.GetGameObject().SetActive(false);
+    EXPECT_TRUE(ColourNear(Draw(), {40, 62}, kGrey)) << "a hidden model draws nothing";
+    EXPECT_EQ(sRenderer->LastStats().overlayModels, 0);
+}
+
+TEST_F(UiLayerRenderTest, MeshesAndParticlesUnderACanvasStayOutOfTheScene) {
+    GameObject& stray = GetScene().CreateGameObject("Stray", &Canvas::Stack().front()->GetTransform());
+    stray.AddComponent<MeshRenderer>(std::make_shared<MeshData>(MeshLibrary::Box({2, 2, 2})), kUnlitRed);
+    ParticleSystem& sparks = stray.AddComponent<ParticleSystem>(StillParticles({1, 1, 1, 1}));
+    panel->GetGameObject().SetActive(false);
+    Draw(); // lays the canvas out, which places it at the screen's centre
+    stray.GetTransform().SetPosition({0, 0, 0});
+    sparks.Emit(1);
+
+    EXPECT_TRUE(ColourNear(Draw(), {32, 48}, kBlue)) << "the box at the scene's origin is the UI's";
+    EXPECT_EQ(sRenderer->LastStats().meshes, 0);
+    EXPECT_EQ(sRenderer->LastStats().particles, 0);
+}
+
+// One still particle of 1 unit on a holder scaled by 20: a 20-pixel disc.
+TEST_F(UiLayerRenderTest, UiParticlesDrawOverThePanelInTheHoldersUnits) {
+    Transform& holder = Rect(*panel, "Confetti", {10, 10}, {0, 0});
+    holder.SetLocalScale(glm::vec3(20.0f));
+    holder.GetGameObject().AddComponent<ParticleSystem>(StillParticles({1, 1, 0, 1})).Emit(1);
+    holder.GetGameObject().AddComponent<UiParticles>();
+
+    const Bitmap frame = Draw();
+    EXPECT_TRUE(ColourNear(frame, {42, 58}, {1, 1, 0})) << "the disc's centre";
+    EXPECT_TRUE(ColourNear(frame, {42, 66}, {1, 1, 0})) << "inside its edge";
+    EXPECT_TRUE(ColourNear(frame, {42, 70}, kGrey)) << "past its edge";
+    EXPECT_TRUE(ColourNear(frame, {50, 66}, kGrey)) << "a round disc, not a square";
+    EXPECT_EQ(sRenderer->LastStats().particles, 0) << "not drawn in the scene as well";
 }
 
 } // namespace
