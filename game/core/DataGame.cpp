@@ -1,6 +1,7 @@
 #include "game/core/DataGame.h"
 
 #include "engine/prefs/Preferences.h"
+#include "game/services/Analytics.h"
 
 #include <string>
 #include <string_view>
@@ -70,9 +71,11 @@ void DataGame::SetCurrentCoin(int coins) {
     if (coins > old) {
         Write(SavedKeys::TOTAL_EARNED, Read(SavedKeys::TOTAL_EARNED) + (coins - old));
         TOTAL_EARNED = Read(SavedKeys::TOTAL_EARNED);
+        Analytics::LogTotalEarned(std::to_string(TOTAL_EARNED));
     } else if (coins < old) {
         Write(SavedKeys::TOTAL_SPENT, Read(SavedKeys::TOTAL_SPENT) + (old - coins));
         TOTAL_SPENT = Read(SavedKeys::TOTAL_SPENT);
+        Analytics::LogTotalSpent(std::to_string(TOTAL_SPENT));
     }
     Write(SavedKeys::COIN, coins);
 }

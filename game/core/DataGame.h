@@ -69,7 +69,8 @@ public:
 
     int GetCurrentCoin() const;
     // A negative balance is refused (nothing written). A rise adds to
-    // "TOTAL_EARNED", a fall to "TOTAL_SPENT", before the balance is written.
+    // "TOTAL_EARNED", a fall to "TOTAL_SPENT", before the balance is written;
+    // the new total is reported to analytics.
     void SetCurrentCoin(int coins);
 
     int GetCurrentTicket() const;

@@ -11,6 +11,7 @@
 #include "game/common/SavedKeys.h"
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"
+#include "game/services/Analytics.h"
 
 #include <algorithm>
 #include <array>
@@ -209,7 +210,17 @@ rr::Routine GameManager::WinRoutine() {
     mWinIE = {};
 }
 
-void GameManager::StopTimeLevel(bool /*isWin*/) {
+void GameManager::StopTimeLevel(bool isWin) {
+    StopTimer();
+    // The win is reported before "LEVEL" is raised: it names the level just won.
+    if (isWin) {
+        Analytics::LogLevelWin(DataGame::CURRENT_LEVEL, static_cast<float>(time));
+    } else {
+        Analytics::LogLevelLose(DataGame::CURRENT_LEVEL, static_cast<float>(time));
+    }
+}
+
+void GameManager::StopTimer() {
     if (timeLevelIE) {
         StopCoroutine(timeLevelIE);
         timeLevelIE = {};
@@ -217,11 +228,13 @@ void GameManager::StopTimeLevel(bool /*isWin*/) {
 }
 
 void GameManager::TimeLevel() {
-    StopTimeLevel(false);
+    // A restart is no loss: only the timer stops, nothing is reported.
+    StopTimer();
     timeLevelIE = StartCoroutine(TimeLevelRoutine());
 }
 
 rr::Routine GameManager::TimeLevelRoutine() {
+    Analytics::LogLevelStart(DataGame::CURRENT_LEVEL);
     time = 0;
     for (;;) {
         co_await rr::WaitForSeconds(1.0f);

@@ -84,7 +84,8 @@ public:
     void CarOut();
     // The win test of CarOut alone: all cars out and not lost.
     void CheckWin();
-    // Stops the level timer (isWin: the level was won).
+    // Stops the level timer and reports the result: the win (isWin) or the
+    // loss, with the saved level and the seconds counted.
     void StopTimeLevel(bool isWin);
     // Stops the running level timer, if any, and starts a new one at 0 s.
     void TimeLevel();
@@ -119,7 +120,10 @@ public:
     WinStage GetWinStage() const { return mWinStage; }
 
 private:
+    // Reports the level start, then counts whole seconds.
     rr::Routine TimeLevelRoutine();
+    // Stops the level timer alone, reporting nothing.
+    void StopTimer();
     rr::Routine WinRoutine();
     // The next template index from the saved level and the one left in `level`.
     int ChooseLevel() const;

@@ -135,3 +135,38 @@ TEST(HeadlessProtocolTest, DemoPanelAnswersClicksThroughThePointer) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> AnalyticsNames(const std::filesystem::path& file) {
+    std::vector<std::string> names;
+    std::ifstream lines(file);
+    for (std::string line; std::getline(lines, line);) {
+        names.push_back(nlohmann::json::parse(line)["name"]);
+    }
+    return names;
+}
+
+TEST(HeadlessProtocolTest, TheGameWritesItsAnalyticsOnceTheServiceIsReady) {
+    const auto dir = TempDir("analytics");
+    const GameRun run = RunGame(dir, "network on\nadvance 3\n");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(AnalyticsNames(dir / "analytics" / "events.jsonl"), std::vector<std::string>{"level_start"});
+    EXPECT_EQ(AnalyticsNames(dir / "analytics" / "attribution.jsonl"),
+              std::vector<std::string>{"uninstall_token"});
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessProtocolTest, BadServicesSettingsLeaveTheGameRunningWithoutAnalytics) {
+    const auto dir = TempDir("no-analytics");
+    setenv("RINGROAD_ATTRIBUTION_DEV_KEY", "tooshort", 1);
+    const GameRun run = RunGame(dir, "network on\nadvance 3\nactive Level/Cars/0\n");
+    unsetenv("RINGROAD_ATTRIBUTION_DEV_KEY");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 3u);
+    EXPECT_EQ(run.answers[2]["active"], true);
+    EXPECT_FALSE(std::filesystem::exists(dir / "analytics"));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "sdk/AttributionSdk.h"
+#include "sdk/LocalAnalyticsSdk.h"
+
+// The services of a run as assets/config/services.json and the environment
+// set them (docs/SERVICES.md). A run whose settings could not be read keeps
+// the defaults below: analytics and attribution off.
+struct ServicesSettings {
+    bool enabled = false;
+    // Sinks behind UserLogServer: the analytics service, the debug log, both
+    // or neither.
+    bool serviceSink = true;
+    bool debugSink = false;
+    sdk::LocalAnalyticsSdk::Settings analytics;
+    sdk::AttributionSdk::Configuration attribution;
+};
