@@ -6,8 +6,9 @@
 
 namespace {
 
-// The context lives for the whole run, so the builders may keep it.
+// The context lives for the whole run, so the builders and the hook may keep it.
 void RegisterScenes(rr::GameContext& context) {
+    context.scenes.AddStartupHook([&context] { StartServices(context); });
     context.scenes.AddScene("game", [&context] { BuildGameScene(context); });
     context.scenes.AddScene("demo", [&context] { BuildDemoScene(context); });
 }

@@ -7,8 +7,11 @@
 #include "sdk/LocalAttributionSdk.h"
 #include "sdk/MaskedKey.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,13 +27,20 @@ struct Override {
     bool text;
 };
 
-constexpr std::array<Override, 6> kOverrides{{
+constexpr std::array<Override, 13> kOverrides{{
     {"RINGROAD_ATTRIBUTION_APP_ID", {"attribution", "appId", nullptr}, true},
     {"RINGROAD_ATTRIBUTION_DEV_KEY", {"attribution", "devKey", nullptr}, true},
     {"RINGROAD_ANALYTICS_SERVICE_SINK", {"analytics", "serviceSink", nullptr}, false},
     {"RINGROAD_ANALYTICS_DEBUG_SINK", {"analytics", "debugSink", nullptr}, false},
     {"RINGROAD_ANALYTICS_CHECK_DELAY", {"analytics", "dependencyCheck", "delaySeconds"}, false},
     {"RINGROAD_ANALYTICS_CHECK_RESULT", {"analytics", "dependencyCheck", "result"}, true},
+    {"RINGROAD_ADS_ENABLED", {"ads", "enabled", nullptr}, false},
+    {"RINGROAD_ADS_SDK_KEY", {"ads", "mediation", "sdkKey"}, true},
+    {"RINGROAD_ADS_INTERSTITIAL_UNIT_ID", {"ads", "mediation", "interstitialUnitId"}, true},
+    {"RINGROAD_ADS_REWARDED_UNIT_ID", {"ads", "mediation", "rewardedUnitId"}, true},
+    {"RINGROAD_ADS_BANNER_UNIT_ID", {"ads", "mediation", "bannerUnitId"}, true},
+    {"RINGROAD_ADS_APP_OPEN_UNITS", {"ads", "appOpenUnits", nullptr}, false},
+    {"RINGROAD_ADS_FILL_RATE", {"ads", "standIn", "fillRate"}, false},
 }};
 
 // The field at path, created if absent; nullptr when an object on the way is
@@ -103,6 +113,98 @@ void ReadAnalytics(const DataReader& reader, ServicesSettings& outSettings) {
         kOutcomes[static_cast<std::size_t>(check.Choice("result", {"available", "unavailable", "fault"}))];
 }
 
+bool IsUnitId(const std::string& id) {
+    return id.size() == 16 && std::ranges::all_of(id, [](char c) {
+               return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
+           });
+}
+
+bool IsSdkKey(const std::string& key) {
+    return key.size() == 86 && std::ranges::all_of(key, [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+           });
+}
+
+// A publisher id and a slot number: "ca-app-pub-" 16 digits "/" 10 digits.
+bool IsAppOpenUnitId(const std::string& id) {
+    static constexpr std::string_view kPrefix = "ca-app-pub-";
+    const auto digits = [&id](std::size_t from, std::size_t count) {
+        return std::all_of(id.begin() + static_cast<std::ptrdiff_t>(from),
+                           id.begin() + static_cast<std::ptrdiff_t>(from + count),
+                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    return id.size() == 38 && id.starts_with(kPrefix) && digits(11, 16) && id[27] == '/' && digits(28, 10);
+}
+
+// A unit id of 16 lower-case hexadecimal digits; optional ones may be empty
+// (the format is off). Never shown in full.
+std::string UnitId(const DataReader& reader, std::string_view key, bool optional) {
+    std::string id = reader.String(key);
+    if (!(optional && id.empty()) && !IsUnitId(id)) {
+        reader.Fail(key, std::string("must be 16 lower-case hexadecimal digits") +
+                             (optional ? " or empty" : "") + ", not " + sdk::MaskedKey(id));
+    }
+    return id;
+}
+
+void ReadMediation(const DataReader& reader, AdsSettings& outAds) {
+    reader.AllowOnly({"sdkKey", "interstitialUnitId", "rewardedUnitId", "rewardedInterstitialUnitId",
+                      "bannerUnitId", "mrecUnitId"});
+    outAds.sdkKey = reader.String("sdkKey");
+    if (!IsSdkKey(outAds.sdkKey)) {
+        reader.Fail("sdkKey", "must be 86 letters, digits, hyphens and underscores, not " +
+                                  sdk::MaskedKey(outAds.sdkKey));
+    }
+    outAds.interstitialUnitId = UnitId(reader, "interstitialUnitId", false);
+    outAds.rewardedUnitId = UnitId(reader, "rewardedUnitId", false);
+    outAds.rewardedInterstitialUnitId = UnitId(reader, "rewardedInterstitialUnitId", true);
+    outAds.bannerUnitId = UnitId(reader, "bannerUnitId", false);
+    outAds.mrecUnitId = UnitId(reader, "mrecUnitId", true);
+}
+
+void ReadAppOpenUnits(const DataReader& reader, AdsSettings& outAds) {
+    for (const DataReader& unit : reader.Objects("appOpenUnits")) {
+        unit.AllowOnly({"id", "outcome"});
+        const std::string id = unit.String("id");
+        if (!IsAppOpenUnitId(id)) {
+            unit.Fail("id", "must be ca-app-pub-, 16 digits, / and 10 digits, not " + sdk::MaskedKey(id));
+        }
+        outAds.appOpenUnitIds.push_back(id);
+        if (unit.Choice("outcome", {"loaded", "failed"}) == 1) {
+            outAds.appOpen.failingUnits.push_back(id);
+        }
+    }
+}
+
+void ReadStandIn(const DataReader& reader, AdsSettings& outAds) {
+    reader.AllowOnly({"loadLatencySeconds", "fillRate", "loadFailureCode", "displayFailureRate",
+                      "watchToReward", "showSeconds", "revenue", "appOpenLoadLatencySeconds",
+                      "appOpenShowSeconds"});
+    sdk::LocalAdsSdk::Settings& mediation = outAds.mediation;
+    mediation.loadLatencySeconds = reader.Float("loadLatencySeconds", {0.0f, 60.0f});
+    mediation.fillRate = reader.Float("fillRate", {0.0f, 1.0f});
+    const std::string code = reader.String("loadFailureCode");
+    const std::optional<sdk::AdErrorCode> parsed = sdk::AdErrorCodeFromName(code);
+    if (!parsed) {
+        reader.Fail("loadFailureCode", "must name an error code such as NoFill, not '" + code + "'");
+    }
+    mediation.loadFailureCode = *parsed;
+    mediation.displayFailureRate = reader.Float("displayFailureRate", {0.0f, 1.0f});
+    mediation.watchToReward = reader.Bool("watchToReward");
+    mediation.showSeconds = reader.Float("showSeconds", {0.0f, 120.0f});
+    mediation.revenue = reader.Float("revenue", {0.0f, 100.0f});
+    outAds.appOpen.loadLatencySeconds = reader.Float("appOpenLoadLatencySeconds", {0.0f, 60.0f});
+    outAds.appOpen.showSeconds = reader.Float("appOpenShowSeconds", {0.0f, 120.0f});
+}
+
+void ReadAds(const DataReader& reader, AdsSettings& outAds) {
+    reader.AllowOnly({"enabled", "mediation", "appOpenUnits", "standIn"});
+    ReadMediation(reader.Object("mediation"), outAds);
+    ReadAppOpenUnits(reader, outAds);
+    ReadStandIn(reader.Object("standIn"), outAds);
+    outAds.enabled = reader.Bool("enabled");
+}
+
 } // namespace
 
 ServicesSettings ServicesSettingsLoader::Read(const std::filesystem::path& file,
@@ -110,10 +212,11 @@ ServicesSettings ServicesSettingsLoader::Read(const std::filesystem::path& file,
     Json document = DataReader::Load(file);
     const std::string source = ApplyEnvironment(document, file.string(), environment);
     const DataReader top(source, "", document);
-    top.AllowOnly({"attribution", "analytics"});
+    top.AllowOnly({"attribution", "analytics", "ads"});
     ServicesSettings settings;
     ReadAttribution(top.Object("attribution"), settings.attribution);
     ReadAnalytics(top.Object("analytics"), settings);
+    ReadAds(top.Object("ads"), settings.ads);
     settings.enabled = true;
     return settings;
 }
@@ -122,7 +225,7 @@ ServicesSettings ServicesSettingsLoader::Load() {
     try {
         return Read(AssetPaths::Resolve(kFile), [](const char* name) { return std::getenv(name); });
     } catch (const ContentError& error) {
-        rr::Log::Error(std::string(error.what()) + "; analytics and attribution are off for this run");
+        rr::Log::Error(std::string(error.what()) + "; analytics, attribution and ads are off for this run");
         return {};
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/Preferences.h"
 #include "game/services/Analytics.h"
+#include "game/services/MaxAdsClient.h"
 
 #include <string>
 #include <string_view>
@@ -89,6 +90,13 @@ void DataGame::SetCurrentTicket(int ticket) {
         return;
     }
     Write(SavedKeys::TICKET, ticket);
+}
+
+void DataGame::SetAds(const std::string& ads) {
+    MaxAdsClient& client = MaxAdsClient::Instance();
+    if (client.IsInterstitialLoaded() && GetCurrentLevel() > 0) {
+        client.ShowInterstitial(ads);
+    }
 }
 
 void DataGame::SetAdsShop() {

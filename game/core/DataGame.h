@@ -77,6 +77,11 @@ public:
     // A negative value is refused.
     void SetCurrentTicket(int ticket);
 
+    // The interstitial opportunity at a placement ("Gameplay", "Challenge",
+    // "Shop", "DailyTask", "Chest"): an interstitial is shown only when one
+    // is loaded and a first level has been won ("LEVEL" > 0); the ad client
+    // adds its spacing.
+    void SetAds(const std::string& ads);
     // "ADS_SHOP" += 1: one more skin unlocked by an ad since the daily reset.
     void SetAdsShop();
     int GetAdsShop() const;

@@ -5,10 +5,12 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "game/common/SavedKeys.h"
+#include "game/core/DataGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelControl.h"
 #include "game/core/LevelWalker.h"
 #include "game/core/ObjectPooling.h"
+#include "game/scene/AdsAutomation.h"
 #include "game/traffic/CarControler.h"
 #include "game/traffic/CarControler0.h"
 #include "game/traffic/ManMove.h"
@@ -84,6 +86,14 @@ rr::AutomationReply Answer(bool built, int challenge) {
     return rr::AutomationReply::Ok(GameAutomation::State(challenge));
 }
 
+// The interstitial opportunity the win screen's next-level and replay
+// buttons offer between levels.
+void OfferInterstitial() {
+    if (DataGame::instance != nullptr) {
+        DataGame::instance->SetAds("Gameplay");
+    }
+}
+
 } // namespace
 
 nlohmann::json GameAutomation::State(int challenge) {
@@ -154,6 +164,7 @@ rr::AutomationServer::Handler WithController(rr::FrameLoop& loop, ControllerComm
 } // namespace
 
 void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop) {
+    AdsAutomation::Register(server);
     // The challenge layout last started through challenge-start, for replays
     // and `state`; the commands share it and the server owns them.
     auto challenge = std::make_shared<int>(-1);
@@ -182,6 +193,7 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
                     WithController(loop, [challenge](GameManager& manager, const Arguments&) {
                         manager.mode = GameManager::Mode::DEFAULT;
                         manager.InitLevel();
+                        OfferInterstitial();
                         return Answer(true, *challenge);
                     }));
 
@@ -192,6 +204,7 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
                 return Answer(manager.BuildLevel(ObjectPooling::instance->GetChallenge(*challenge)),
                               *challenge);
             }
+            OfferInterstitial();
             manager.InitLevel();
             return Answer(true, *challenge);
         }));

@@ -16,11 +16,8 @@
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"
 #include "game/scene/GameAutomation.h"
-#include "game/services/FirebaseService.h"
-#include "game/services/SdkHost.h"
-#include "game/services/UserLogServer.h"
+#include "game/services/ApplicationStart.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -97,38 +94,26 @@ void BuildAudio(rr::Scene& scene) {
     object.SetActive(true);
 }
 
-// The analytics sinks are chosen before anything logs. The SDK stand-ins and
-// the analytics service start-up live for the whole run; until scenes are
-// loaded one after another they sit on root objects of the game scene.
-void BuildServices(rr::Scene& scene, const rr::LaunchOptions& options) {
-    const ServicesSettings settings = ServicesSettingsLoader::Load();
-    const bool service = settings.enabled && settings.serviceSink;
-    const bool debug = settings.enabled && settings.debugSink;
-    UserLogServer::_serverType =
-        (service ? static_cast<std::int32_t>(UserLogServer::ServerType::Firebase) : 0) |
-        (debug ? static_cast<std::int32_t>(UserLogServer::ServerType::Debug) : 0);
-    if (!service) {
-        return;
-    }
-    std::string error;
-    const std::optional<std::filesystem::path> dataDir = options.ResolveDataDir(error);
-    if (!dataDir) {
-        throw std::runtime_error(error);
-    }
-    rr::GameObject& hostObject = scene.CreateGameObject("SdkHost");
-    hostObject.SetActive(false);
-    SdkHost& host = hostObject.AddComponent<SdkHost>();
-    host.folder = *dataDir / "analytics";
-    host.settings = settings;
-    hostObject.SetActive(true);
-    scene.CreateGameObject("FirebaseService").AddComponent<FirebaseService>();
-}
-
 } // namespace
+
+// The analytics files go to the data directory, which is resolved only when
+// the analytics-service sink will write there.
+void StartServices(rr::GameContext& context) {
+    const ServicesSettings settings = ServicesSettingsLoader::Load();
+    std::filesystem::path folder;
+    if (settings.enabled && settings.serviceSink) {
+        std::string error;
+        const std::optional<std::filesystem::path> dataDir = context.options.ResolveDataDir(error);
+        if (!dataDir) {
+            throw std::runtime_error(error);
+        }
+        folder = *dataDir / "analytics";
+    }
+    ApplicationStart::OnStartBeforeSceneLoad(context.scenes, settings, folder);
+}
 
 void BuildGameScene(rr::GameContext& context) {
     rr::Scene& scene = context.loop.GetScene();
-    BuildServices(scene, context.options);
     BuildCamera(scene);
     BuildAudio(scene);
     BuildControllers(scene);

@@ -2,24 +2,63 @@
 
 #include "engine/timing/Time.h"
 
+namespace {
+
+double Clock() {
+    return rr::Time::UnscaledNow();
+}
+
+// Removes an SDK from its slot if it is still the one installed there.
+template <class Slot, class Owned>
+void Uninstall(const Owned& owned) {
+    if (owned && Slot::Current() == owned.get()) {
+        Slot::Install(nullptr);
+    }
+}
+
+} // namespace
+
 void SdkHost::Awake() {
-    mAnalytics = std::make_shared<sdk::LocalAnalyticsSdk>(folder / kEventsFile, settings.analytics,
-                                                          [] { return rr::Time::UnscaledNow(); });
+    if (settings.serviceSink) {
+        CreateAnalytics();
+    }
+    if (settings.ads.enabled) {
+        CreateAds();
+    }
+}
+
+void SdkHost::CreateAnalytics() {
+    mAnalytics = std::make_shared<sdk::LocalAnalyticsSdk>(folder / kEventsFile, settings.analytics, Clock);
     mAttribution = std::make_shared<sdk::LocalAttributionSdk>(folder / kAttributionFile);
     sdk::AnalyticsSdk::Install(mAnalytics.get());
     sdk::AttributionSdk::Install(mAttribution.get());
     mAttribution->Start(settings.attribution);
 }
 
+void SdkHost::CreateAds() {
+    mAds = std::make_shared<sdk::LocalAdsSdk>(settings.ads.mediation, Clock);
+    mAppOpen = std::make_shared<sdk::LocalAppOpenSdk>(settings.ads.appOpen, Clock);
+    sdk::AdsSdk::Install(mAds.get());
+    sdk::AppOpenSdk::Install(mAppOpen.get());
+    sdk::LocalAppOpenSdk* appOpen = mAppOpen.get();
+    mPause =
+        rr::ApplicationEvents::OnPause([appOpen](bool paused) { appOpen->SetApplicationPaused(paused); });
+}
+
 void SdkHost::Update() {
-    mAnalytics->Pump();
+    if (mAnalytics) {
+        mAnalytics->Pump();
+    }
+    if (mAds) {
+        mAds->Pump();
+        mAppOpen->Pump();
+    }
 }
 
 void SdkHost::OnDestroy() {
-    if (sdk::AnalyticsSdk::Current() == mAnalytics.get()) {
-        sdk::AnalyticsSdk::Install(nullptr);
-    }
-    if (sdk::AttributionSdk::Current() == mAttribution.get()) {
-        sdk::AttributionSdk::Install(nullptr);
-    }
+    Uninstall<sdk::AnalyticsSdk>(mAnalytics);
+    Uninstall<sdk::AttributionSdk>(mAttribution);
+    Uninstall<sdk::AdsSdk>(mAds);
+    Uninstall<sdk::AppOpenSdk>(mAppOpen);
+    mPause = {};
 }

@@ -1,16 +1,21 @@
 #pragma once
 
-// Owns the SDK stand-ins of the run: makes them the process's current
-// analytics and attribution SDKs on Awake (starting attribution with its
-// configuration), pumps the analytics SDK every frame (the only place its
-// notifications come from), and uninstalls them when destroyed.
+// Owns the SDK stand-ins of the run: makes them the process's current SDKs on
+// Awake (starting attribution with its configuration), pumps them every frame
+// (the only place their notifications come from), tells the app-open SDK
+// when the application leaves and regains the foreground, and uninstalls
+// them when destroyed. The analytics and attribution stand-ins exist when the
+// analytics-service sink is on, the ad stand-ins when ads are on.
 //
 // Set up before its object wakes: folder (the data directory's folder for
 // the JSON-lines files) and settings.
 
+#include "engine/app/ApplicationEvents.h"
 #include "engine/scene/Component.h"
 #include "game/services/ServicesSettings.h"
+#include "sdk/LocalAdsSdk.h"
 #include "sdk/LocalAnalyticsSdk.h"
+#include "sdk/LocalAppOpenSdk.h"
 #include "sdk/LocalAttributionSdk.h"
 
 #include <filesystem>
@@ -30,10 +35,18 @@ public:
 
     sdk::LocalAnalyticsSdk* GetAnalytics() const { return mAnalytics.get(); }
     sdk::LocalAttributionSdk* GetAttribution() const { return mAttribution.get(); }
+    sdk::LocalAdsSdk* GetAds() const { return mAds.get(); }
+    sdk::LocalAppOpenSdk* GetAppOpen() const { return mAppOpen.get(); }
 
 private:
+    void CreateAnalytics();
+    void CreateAds();
+
     // Shared only so the component stays copyable for templates; a
     // prototype is never awoken and holds none.
     std::shared_ptr<sdk::LocalAnalyticsSdk> mAnalytics;
     std::shared_ptr<sdk::LocalAttributionSdk> mAttribution;
+    std::shared_ptr<sdk::LocalAdsSdk> mAds;
+    std::shared_ptr<sdk::LocalAppOpenSdk> mAppOpen;
+    rr::ApplicationEvents::Subscription mPause;
 };

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "game/services/AdsSettings.h"
 #include "sdk/AttributionSdk.h"
 #include "sdk/LocalAnalyticsSdk.h"
 
 // The services of a run as assets/config/services.json and the environment
 // set them (docs/SERVICES.md). A run whose settings could not be read keeps
-// the defaults below: analytics and attribution off.
+// the defaults below: analytics, attribution and ads off.
 struct ServicesSettings {
     bool enabled = false;
     // Sinks behind UserLogServer: the analytics service, the debug log, both
@@ -14,4 +15,5 @@ struct ServicesSettings {
     bool debugSink = false;
     sdk::LocalAnalyticsSdk::Settings analytics;
     sdk::AttributionSdk::Configuration attribution;
+    AdsSettings ads;
 };

@@ -8,14 +8,25 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr const char* kGood = R"({
   "attribution": {"appId": "app-placeholder", "devKey": "Abcdefghij0123456789XY", "fetchConversionData": true},
   "analytics": {"serviceSink": true, "debugSink": false,
-                "dependencyCheck": {"delaySeconds": 0.5, "result": "available"}}
+                "dependencyCheck": {"delaySeconds": 0.5, "result": "available"}},
+  "ads": {"enabled": true,
+          "mediation": {"sdkKey": "AbcdEfghAbcdEfghAbcdEfghAbcdEfghAbcdEfghAbcdEfghAbcdEfghAbcdEfghAbcdEfghAbcdEfghijkl-_",
+                        "interstitialUnitId": "0123456789abcdef", "rewardedUnitId": "fedcba9876543210",
+                        "rewardedInterstitialUnitId": "", "bannerUnitId": "00112233aabbccdd", "mrecUnitId": ""},
+          "appOpenUnits": [{"id": "ca-app-pub-1234567890123456/0000000001", "outcome": "failed"},
+                           {"id": "ca-app-pub-1234567890123456/0000000002", "outcome": "loaded"}],
+          "standIn": {"loadLatencySeconds": 1, "fillRate": 0.75, "loadFailureCode": "NoNetwork",
+                      "displayFailureRate": 0, "watchToReward": false, "showSeconds": 4, "revenue": 0.01,
+                      "appOpenLoadLatencySeconds": 0.25, "appOpenShowSeconds": 2}}
 })";
 
 class ServicesSettingsLoaderTest : public ::testing::Test {
@@ -47,6 +58,35 @@ TEST_F(ServicesSettingsLoaderTest, TheShippedSettingsReadWithAnalyticsOn) {
     EXPECT_FALSE(settings.debugSink);
     EXPECT_EQ(settings.attribution.devKey.size(), 22u);
     EXPECT_TRUE(settings.attribution.fetchConversionData);
+    EXPECT_TRUE(settings.ads.enabled);
+    EXPECT_EQ(settings.ads.sdkKey.size(), 86u);
+    EXPECT_EQ(settings.ads.appOpenUnitIds.size(), 3u);
+    EXPECT_TRUE(settings.ads.rewardedInterstitialUnitId.empty()) << "the format is off";
+    EXPECT_TRUE(settings.ads.mrecUnitId.empty()) << "the format is off";
+}
+
+TEST_F(ServicesSettingsLoaderTest, TheAdSettingsReadInTheirFormsAndTheEnvironmentOverridesThem) {
+    const ServicesSettings fromFile = Read(kGood);
+    EXPECT_EQ(fromFile.ads.appOpenUnitIds,
+              (std::vector<std::string>{"ca-app-pub-1234567890123456/0000000001",
+                                        "ca-app-pub-1234567890123456/0000000002"}));
+    EXPECT_EQ(fromFile.ads.appOpen.failingUnits,
+              std::vector<std::string>{"ca-app-pub-1234567890123456/0000000001"});
+    EXPECT_EQ(fromFile.ads.mediation.loadFailureCode, sdk::AdErrorCode::NoNetwork);
+    EXPECT_FALSE(fromFile.ads.mediation.watchToReward);
+    EXPECT_DOUBLE_EQ(fromFile.ads.mediation.fillRate, 0.75);
+
+    const ServicesSettings overridden =
+        Read(kGood, {{"RINGROAD_ADS_REWARDED_UNIT_ID", "aaaaaaaaaaaaaaaa"},
+                     {"RINGROAD_ADS_FILL_RATE", "0"},
+                     {"RINGROAD_ADS_ENABLED", "false"},
+                     {"RINGROAD_ADS_APP_OPEN_UNITS", R"([{"id": "ca-app-pub-1111111111111111/2222222222",
+                                                          "outcome": "loaded"}])"}});
+    EXPECT_EQ(overridden.ads.rewardedUnitId, "aaaaaaaaaaaaaaaa");
+    EXPECT_DOUBLE_EQ(overridden.ads.mediation.fillRate, 0.0);
+    EXPECT_FALSE(overridden.ads.enabled);
+    EXPECT_EQ(overridden.ads.appOpenUnitIds,
+              std::vector<std::string>{"ca-app-pub-1111111111111111/2222222222"});
 }
 
 TEST_F(ServicesSettingsLoaderTest, TheEnvironmentOverridesTheFile) {
@@ -92,6 +132,22 @@ TEST_F(ServicesSettingsLoaderTest, BadSettingsNameTheFileTheFieldAndNeverTheWhol
          {{"RINGROAD_ATTRIBUTION_DEV_KEY", "Short9876543210"}},
          " (with $RINGROAD_ATTRIBUTION_DEV_KEY): attribution.devKey: must be 22 letters and digits, not "
          "Shor\u2026 (15 characters)"},
+        {with("AbcdEfghAbcd", "AbcdEfgh!bcd"),
+         {},
+         ": ads.mediation.sdkKey: must be 86 letters, digits, hyphens"},
+        {with("fedcba9876543210", "FEDCBA9876543210"),
+         {},
+         ": ads.mediation.rewardedUnitId: must be 16 lower-case hexadecimal digits, not FEDC\u2026 (16 "
+         "characters)"},
+        {with("/0000000002", "/2"), {}, ": ads.appOpenUnits[1].id: must be ca-app-pub-"},
+        {with("\"failed\"", "\"maybe\""), {}, ": ads.appOpenUnits[0].outcome: must be"},
+        {with("\"NoNetwork\"", "\"Offline\""), {}, ": ads.standIn.loadFailureCode: must name an error code"},
+        {with("\"fillRate\": 0.75", "\"fillRate\": 2"), {}, ": ads.standIn.fillRate:"},
+        {good,
+         {{"RINGROAD_ADS_SDK_KEY", "Short9876543210"}},
+         " (with $RINGROAD_ADS_SDK_KEY): ads.mediation.sdkKey: must be 86 letters, digits, hyphens and "
+         "underscores, "
+         "not Shor\u2026 (15 characters)"},
         {good,
          {{"RINGROAD_ANALYTICS_DEBUG_SINK", "yes"}},
          " (with $RINGROAD_ANALYTICS_DEBUG_SINK): analytics.debugSink:"},
@@ -105,6 +161,7 @@ TEST_F(ServicesSettingsLoaderTest, BadSettingsNameTheFileTheFieldAndNeverTheWhol
             EXPECT_EQ(message.rfind(file.string() + c.message, 0), 0u) << message;
             EXPECT_EQ(message.find("Short9876543210"), std::string::npos) << message;
             EXPECT_EQ(message.find("Abcdefghij0123456789"), std::string::npos) << message;
+            EXPECT_EQ(message.find("AbcdEfghAbcdEfgh"), std::string::npos) << message;
         }
     }
 }
