@@ -1,0 +1,75 @@
+#include "game/services/ApplicationStart.h"
+
+#include "engine/app/SceneLoader.h"
+#include "game/services/AdmobAppOpenService.h"
+#include "game/services/MaxAdsClient.h"
+#include "tests/game/services/AdsFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// The start-up hook over a loader with two scenes: "plain" (no ad client of
+// its own) and "own" (an object "Ads" with one).
+class ApplicationStartTest : public ::testing::Test, public AdsFixture {
+protected:
+    ApplicationStartTest() {
+        loop = std::make_unique<rr::FrameLoop>();
+        rr::SceneLoader& scenes = loop->GetScenes();
+        scenes.AddScene("plain", [this] { loop->GetScene().CreateGameObject("Ground"); });
+        scenes.AddScene("own",
+                        [this] { loop->GetScene().CreateGameObject("Ads").AddComponent<MaxAdsClient>(); });
+        scenes.AddStartupHook(
+            [this] { ApplicationStart::OnStartBeforeSceneLoad(loop->GetScenes(), settings, {}); });
+    }
+
+    void Reload() {
+        loop->GetScenes().RequestReload();
+        loop->GetScenes().RunPending();
+        RunFor(0.5);
+    }
+
+    int ClientCount() const {
+        int count = 0;
+        for (rr::GameObject* root : loop->GetScene().RootObjects()) {
+            count += static_cast<int>(root->GetComponentsInChildren<MaxAdsClient>(true).size());
+        }
+        return count;
+    }
+};
+
+TEST_F(ApplicationStartTest, TheServicesAndTheAdClientSurviveSceneLoadsAndStayOne) {
+    loop->GetScenes().Start("plain");
+    RunFor(0.5);
+    MaxAdsClient* client = &MaxAdsClient::Instance();
+    EXPECT_EQ(&MaxAdsClient::Instance(), client) << "read twice, the same";
+    EXPECT_EQ(client->GetGameObject().Name(), MaxAdsClient::kDefaultObjectName);
+    rr::GameObject* appOpen = loop->GetScene().Find(AdmobAppOpenService::kObjectName);
+    ASSERT_NE(appOpen, nullptr);
+    ASSERT_NE(loop->GetScene().Find("SdkHost"), nullptr);
+    EXPECT_TRUE(client->IsReady());
+
+    Reload();
+    Reload();
+    EXPECT_EQ(&MaxAdsClient::Instance(), client);
+    EXPECT_EQ(ClientCount(), 1);
+    EXPECT_EQ(loop->GetScene().Find(AdmobAppOpenService::kObjectName), appOpen);
+    EXPECT_EQ(&AdmobAppOpenService::Instance(), appOpen->GetComponent<AdmobAppOpenService>());
+    EXPECT_EQ(loop->GetScene().Find("Ground")->IsDestroyRequested(), false) << "the scene itself was rebuilt";
+    EXPECT_TRUE(client->IsReady()) << "still the initialised client";
+}
+
+TEST_F(ApplicationStartTest, ASceneWithItsOwnClientKeepsItAndALaterCopyDestroysItself) {
+    loop->GetScenes().Start("own");
+    RunFor(0.5);
+    MaxAdsClient* client = &MaxAdsClient::Instance();
+    EXPECT_EQ(client->GetGameObject().Name(), "Ads");
+    EXPECT_EQ(ClientCount(), 1) << "the scene's own copy, none created";
+
+    Reload();
+    EXPECT_EQ(&MaxAdsClient::Instance(), client);
+    EXPECT_EQ(ClientCount(), 1) << "the copy of the reloaded scene destroyed its object";
+}
+
+} // namespace
