@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"
+#include "game/scene/AdPresenter.h"
 #include "game/scene/GameAutomation.h"
 #include "game/services/ApplicationStart.h"
 
@@ -110,6 +111,10 @@ void StartServices(rr::GameContext& context) {
         folder = *dataDir / "analytics";
     }
     ApplicationStart::OnStartBeforeSceneLoad(context.scenes, settings, folder);
+    const bool window = !context.options.headless && !context.options.screenshot;
+    if (window && settings.ads.enabled) {
+        AdPresenter::Create(context.loop.GetScene());
+    }
 }
 
 void BuildGameScene(rr::GameContext& context) {
