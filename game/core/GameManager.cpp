@@ -35,8 +35,10 @@ void GameManager::Start() {
         cameraPos = camera->GetTransform().Position();
     }
     mode = Mode::DEFAULT;
-    // The game starts its first level on its first frame; once a loading
-    // screen exists, it starts the level when its bar has run.
+    if (LevelScreens* canvas = screens.Get()) {
+        canvas->Loading();
+        return;
+    }
     InitLevel();
 }
 
@@ -77,10 +79,29 @@ void GameManager::StartLevel(int index) {
     if (!BuildLevel(ObjectPooling::instance->GetLevel(index))) {
         return;
     }
+    InitScreens();
     TimeLevel();
     if (!rr::NetworkReachability::IsReachable()) {
         rr::Log::Warning("Error. Check internet connection!");
+        if (LevelScreens* canvas = screens.Get()) {
+            canvas->OpenCheckInternet(true);
+        }
     }
+}
+
+void GameManager::InitScreens() {
+    LevelScreens* canvas = screens.Get();
+    if (canvas == nullptr) {
+        return;
+    }
+    // The hand shows the first car of the very first level only.
+    rr::GameObject* carsObject = cars.Get();
+    const bool firstLevel =
+        DataGame::CURRENT_LEVEL == 0 && carsObject != nullptr && carsObject->GetTransform().ChildCount() > 0;
+    canvas->ShowTutor(firstLevel ? &carsObject->GetTransform().GetChild(0).GetGameObject() : nullptr);
+    canvas->SetLevelButtons(true, DataGame::CURRENT_LEVEL > 4);
+    canvas->ShowTutorMiniGame(DataGame::CURRENT_LEVEL >= 5 && Prefs().GetInt(SavedKeys::TUTOR_MINIGAME) == 0);
+    canvas->setTextLevel("Level " + std::to_string(DataGame::kSavedLevel.Read()));
 }
 
 bool GameManager::BuildLevel(const rr::Template& source) {
@@ -100,7 +121,10 @@ bool GameManager::BuildLevel(const rr::Template& source) {
     totalCars = 0;
     countCars = 0;
     levelCoin = 0;
-    isPlay = true;
+    // While the login calendar is up it holds play; it resumes play itself.
+    if (!screens || !screens->IsLoginOpen()) {
+        isPlay = true;
+    }
     isLose = false;
 
     if (!source.IsValid()) {
@@ -194,6 +218,10 @@ rr::Routine GameManager::WinRoutine() {
     mWinStage = WinStage::Waiting;
     StopTimeLevel(true);
     rr::Log::Info("Win");
+    if (LevelScreens* canvas = screens.Get()) {
+        canvas->ShowGroupBtn(false);
+        canvas->PlayWinEff();
+    }
     co_await rr::WaitForSeconds(3.0f);
     // A dialog opened meanwhile holds the win screen back until it closes.
     co_await rr::WaitUntil([this] { return isPlay; });
@@ -204,9 +232,18 @@ rr::Routine GameManager::WinRoutine() {
         const int reached = std::min(saved.Read() + 1, saved.max);
         saved.Write(reached);
         DataGame::CURRENT_LEVEL = reached;
+        if (LevelScreens* canvas = screens.Get()) {
+            canvas->OpenWinGame(true);
+        }
     }
     mWinStage = WinStage::Done;
     mWinIE = {};
+}
+
+void GameManager::AddCoin(int _coin) {
+    if (LevelScreens* canvas = screens.Get()) {
+        canvas->AddCoin(_coin);
+    }
 }
 
 void GameManager::StopTimeLevel(bool /*isWin*/) {

@@ -14,6 +14,8 @@
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"
 #include "game/scene/GameAutomation.h"
+#include "game/scene/GameCanvas.h"
+#include "game/ui/CanvasManager.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -56,7 +58,9 @@ void BuildControllers(rr::Scene& scene) {
     catalogue.SetActive(true);
 
     scene.CreateGameObject("LevelControl").AddComponent<LevelControl>();
-    scene.CreateGameObject("GameManager").AddComponent<GameManager>();
+    GameManager& manager = scene.CreateGameObject("GameManager").AddComponent<GameManager>();
+    // The first level waits for the loading screen.
+    manager.screens = GameCanvas::Build(scene);
 }
 
 // The audio controller owns one music source, one effect source for every

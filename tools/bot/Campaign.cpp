@@ -16,7 +16,8 @@ void Campaign::PlayLevels(int first, int last) {
     if (!SetSavedLevel(first)) {
         return;
     }
-    json state = mGame.Send("state"); // the first frame builds the saved level
+    Prepare();
+    json state = mGame.Send("loading-skip"); // the loading screen's end builds the saved level
     for (int n = first; n <= last; ++n) {
         json record = {{"kind", "level"}, {"index", n}};
         const std::optional<Layout> layout = LoadLayout("levels", "level", n, record);
@@ -35,12 +36,27 @@ void Campaign::PlayLevels(int first, int last) {
 }
 
 void Campaign::PlayChallenges(int first, int last) {
+    Prepare();
     for (int n = first; n <= last; ++n) {
         json record = {{"kind", "challenge"}, {"index", n}, {"savedBefore", SavedLevel()}};
         const std::optional<Layout> layout = LoadLayout("challenges", "challenge", n, record);
         const json state = mGame.Send("challenge-start " + std::to_string(n));
         Play(layout, state, "challenge", record);
         mReport.Add(record);
+    }
+}
+
+void Campaign::Prepare() {
+    // A phone with a connection: offline, every level start and car press
+    // would put up the no-connection dialog.
+    mGame.Send("network on");
+}
+
+void Campaign::PassTutorials(const json& built) {
+    // The mode-button hand holds play until the mode dialog has opened once.
+    if (built.value("tutorMiniGame", false)) {
+        mGame.Send("click Canvas/groupBtn/btnMiniGame");
+        mGame.Send("click Canvas/dialogMiniGame/Panel/btnClose");
     }
 }
 
@@ -93,6 +109,7 @@ bool Campaign::Play(const std::optional<Layout>& layout, const json& built, cons
                           std::to_string(layout->cars);
         return false;
     }
+    PassTutorials(built);
     const long long start = mGame.Frame();
     LevelPlayer player(mGame, *layout, mHeld);
     const std::string failure = player.Play();

@@ -32,6 +32,10 @@ public:
     const HoldTally& Held() const { return mHeld; }
 
 private:
+    // The device online, before the first layout.
+    void Prepare();
+    // Clicks past a tutorial that holds play at the level just built.
+    void PassTutorials(const nlohmann::json& built);
     // The layout of a shipped file, or nullopt with the reason in the record.
     std::optional<Layout> LoadLayout(const std::string& folder, const std::string& kind, int index,
                                      nlohmann::json& record) const;

@@ -1,0 +1,108 @@
+// The screens as a player meets them, through the automation protocol: the
+// loading screen, the HUD dialogs and the win screen, by path and by click.
+#include "tests/scenarios/GameRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Has(const nlohmann::json& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+TEST(ScreensScenarioTest, TheSplashThenTheBarThenTheFirstLevelAtElevenSeconds) {
+    const auto dir = TempDir("loading");
+    const GameRun run = RunGame(dir, "advance 3.9\n"
+                                     "state\n"
+                                     "advance 3.6\n"
+                                     "state\n"
+                                     "value Canvas/loadingDialog/loadBar\n"
+                                     "advance 3.4\n"
+                                     "state\n"
+                                     "advance 0.15\n"
+                                     "state\n"
+                                     "text Canvas/txtLevel\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 10u);
+    EXPECT_TRUE(Has(run.answers[1]["dialogs"], "loadingTav"));
+    EXPECT_TRUE(Has(run.answers[3]["dialogs"], "loadingDialog"));
+    EXPECT_NEAR(run.answers[4]["value"].get<double>(), 0.5, 0.01);
+    EXPECT_EQ(run.answers[6]["loading"], true);
+    EXPECT_EQ(run.answers[6]["map"], nullptr) << "no level before 11 s";
+    EXPECT_EQ(run.answers[8]["loading"], false);
+    EXPECT_EQ(run.answers[8]["map"], "3x3");
+    EXPECT_EQ(run.answers[8]["dialogs"], nlohmann::json::array());
+    EXPECT_EQ(run.answers[9]["text"], "Level 0");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScreensScenarioTest, DialogsHoldPlayWhileOpenAndOfflinePressesAskForAConnection) {
+    const auto dir = TempDir("dialogs");
+    const GameRun run = RunGame(dir, "network on\n"
+                                     "loading-skip\n"
+                                     "click Canvas/groupBtn/btnSetting\n"
+                                     "state\n"
+                                     "click Canvas/dialogSetting/Panel/btnClose\n"
+                                     "state\n"
+                                     "click Canvas/groupBtn/btnDaily\n"
+                                     "state\n"
+                                     "click Canvas/dialogDaily/Panel/btnClose\n"
+                                     "network off\n"
+                                     "drag Level/Cars/0 0 2\n"
+                                     "state\n"
+                                     "click Canvas/dialogNoInternet/Panel/btnClose\n"
+                                     "state\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 14u);
+    EXPECT_EQ(run.answers[1]["tutor"], true) << "the first level shows the hand";
+    EXPECT_EQ(run.answers[3]["isPlay"], false);
+    EXPECT_EQ(run.answers[3]["dialogs"], nlohmann::json::array({"dialogSetting"}));
+    EXPECT_EQ(run.answers[5]["isPlay"], true);
+    EXPECT_EQ(run.answers[5]["dialogs"], nlohmann::json::array());
+    EXPECT_EQ(run.answers[7]["isPlay"], true) << "the daily board does not hold play";
+    EXPECT_EQ(run.answers[7]["dialogs"], nlohmann::json::array({"dialogDaily"}));
+    EXPECT_EQ(run.answers[11]["isPlay"], false);
+    EXPECT_EQ(run.answers[11]["dialogs"], nlohmann::json::array({"dialogNoInternet"}));
+    EXPECT_EQ(run.answers[13]["isPlay"], true);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScreensScenarioTest, AWonLevelRevealsTheClaimsAndThePlainClaimPaysAndGoesOn) {
+    const auto dir = TempDir("win");
+    const GameRun run = RunGame(dir, "network on\n"
+                                     "loading-skip\n"
+                                     "drag Level/Cars/0 0 2\n"
+                                     "advance 4\n"
+                                     "state\n"
+                                     "active Canvas/dialogWin/Panel/btnAddCoinAds\n"
+                                     "advance 2.1\n"
+                                     "active Canvas/dialogWin/Panel/btnAddCoinAds\n"
+                                     "active Canvas/dialogWin/Panel/btnAddCoin\n"
+                                     "advance 3\n"
+                                     "active Canvas/dialogWin/Panel/btnAddCoin\n"
+                                     "text Canvas/dialogWin/Panel/btnAddCoin/txtCoin\n"
+                                     "click Canvas/dialogWin/Panel/btnAddCoin\n"
+                                     "state\n"
+                                     "advance 1.6\n"
+                                     "state\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 16u);
+    const nlohmann::json& won = run.answers[4];
+    EXPECT_EQ(won["win"], "done");
+    EXPECT_EQ(won["savedLevel"], 1);
+    EXPECT_TRUE(Has(won["dialogs"], "dialogWin"));
+    EXPECT_TRUE(Has(won["dialogs"], "hidePanel")) << "no claim for the first 2 s";
+    EXPECT_EQ(run.answers[5]["active"], false);
+    EXPECT_EQ(run.answers[7]["active"], true);
+    EXPECT_EQ(run.answers[8]["active"], false);
+    EXPECT_EQ(run.answers[10]["active"], true);
+    const int levelCoin = won["levelCoin"];
+    EXPECT_EQ(run.answers[11]["text"], "+ " + std::to_string(levelCoin));
+    EXPECT_EQ(run.answers[13]["coins"], levelCoin) << "the balance is saved at the claim";
+    EXPECT_EQ(run.answers[15]["level"], 1);
+    EXPECT_EQ(run.answers[15]["dialogs"], nlohmann::json::array());
+    EXPECT_EQ(run.answers[15]["win"], "none");
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
