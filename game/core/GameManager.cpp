@@ -10,6 +10,7 @@
 #include "game/audio/MusicsManager.h"
 #include "game/common/SavedKeys.h"
 #include "game/core/LevelControl.h"
+#include "game/core/LotSize.h"
 #include "game/core/ObjectPooling.h"
 
 #include <algorithm>
@@ -137,6 +138,8 @@ bool GameManager::BuildLevel(const rr::Template& source) {
         return false;
     }
 
+    // Before the cars wake: they take their depth from the camera as it stands.
+    FrameLot(root);
     rr::GameObject& built = GetGameObject().GetScene().Instantiate(source, nullptr);
     built.SetName(std::string(kLevelName));
     curLevel = built;
@@ -157,6 +160,48 @@ bool GameManager::BuildLevel(const rr::Template& source) {
     }
     InitEnvi();
     return true;
+}
+
+void GameManager::FrameLot(const rr::TemplateNode& level) {
+    rr::Camera* camera = rr::Camera::Main();
+    const LotSize* size = level.children.empty() ? nullptr : FindLotSize(level.children.front()->name);
+    if (camera == nullptr || size == nullptr) {
+        return;
+    }
+    // What must show, in the level's cells: the ring's outer edge round the
+    // lot and, on the left, the exit barrier.
+    constexpr float kRing = 1.9f;
+    constexpr float kExit = 3.9f;
+    const float halfX = static_cast<float>(size->columns) * 0.5f;
+    const float halfZ = static_cast<float>(size->rows) * 0.5f;
+    std::array<glm::vec3, 4> corners{};
+    const glm::vec2 xs{-halfX - kExit, halfX + kRing};
+    const glm::vec2 zs{-halfZ - kRing, halfZ + kRing};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec3 local{i % 2 == 0 ? xs.x : xs.y, 0.0f, i < 2 ? zs.x : zs.y};
+        corners[i] = level.localPosition + level.localRotation * (level.localScale * local);
+    }
+    const glm::vec3 middle = (corners[0] + corners[3]) * 0.5f;
+
+    rr::Transform& eye = camera->GetTransform();
+    const glm::vec3 through = camera->ViewportToWorldPoint({0.5f, (kBandBottom + kBandTop) * 0.5f, 10.0f});
+    const glm::vec3 ray = glm::normalize(through - eye.Position());
+    const auto fits = [&](float distance) {
+        eye.SetPosition(middle - ray * distance);
+        return std::all_of(corners.begin(), corners.end(), [&](glm::vec3 corner) {
+            const glm::vec3 at = camera->WorldToViewportPoint(corner);
+            return at.z > 0.0f && at.x >= kBandLeft && at.x <= kBandRight && at.y >= kBandBottom &&
+                   at.y <= kBandTop;
+        });
+    };
+    // The nearest distance that still fits: everything shows, as large as it can.
+    float near = 1.0f;
+    float far = 200.0f;
+    for (int step = 0; step < 40; ++step) {
+        const float mid = (near + far) * 0.5f;
+        (fits(mid) ? far : near) = mid;
+    }
+    fits(far);
 }
 
 void GameManager::InitEnvi() {

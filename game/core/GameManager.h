@@ -110,6 +110,16 @@ public:
     rr::GameObject* GetMap() const { return map.Get(); }
     rr::GameObject* GetEnvi() const { return envi.Get(); }
 
+    // Frames the lot in play: keeps the camera's angle and slides it along
+    // one view ray until the lot, its ring and the exit barrier just fill the
+    // band of the screen between the HUD rows, on any screen shape.
+    void FrameLot(const rr::TemplateNode& level);
+    // The band, in viewport fractions (0 bottom/left, 1 top/right).
+    static constexpr float kBandLeft = 0.03f;
+    static constexpr float kBandRight = 0.97f;
+    static constexpr float kBandBottom = 0.18f;
+    static constexpr float kBandTop = 0.70f;
+
     // Moves the main camera along its forward axis by the offset of `level`.
     void SetCamera();
     // The forward offset SetCamera uses for a template index (0 for most).

@@ -29,7 +29,9 @@ constexpr glm::vec2 kBottom{0.5f, 0.0f};
 // Room left at the top for a phone's notch and status bar, in canvas units.
 constexpr float kTopMargin = 70.0f;
 constexpr float kBottomMargin = 60.0f;
-constexpr float kSideButton = 140.0f;
+constexpr float kSideButton = 130.0f;
+// The row of the coin and ticket counters.
+constexpr float kCounterRow = -kTopMargin - 55.0f;
 constexpr glm::vec4 kSky{0.36f, 0.72f, 0.93f, 1.0f};
 constexpr glm::vec4 kRoad{0.22f, 0.24f, 0.28f, 1.0f};
 constexpr glm::vec4 kBlue{0.22f, 0.55f, 0.95f, 1.0f};
@@ -54,7 +56,7 @@ rr::GameObject& FullScreen(rr::Scene& scene, rr::Transform& parent, const std::s
 
 // Coin and ticket pills at the top, the level label under them.
 void BuildTopBar(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
-    const float row = -kTopMargin - 55.0f;
+    const float row = kCounterRow;
     CounterParts coins = kit.Counter(canvas, "Coins", {-250.0f, row}, {330.0f, 104.0f}, "0");
     Anchored(RectOf(coins.pill), kTop);
     kit.IconImage(coins.pill.GetTransform(), "Icon", {-140.0f, 0.0f}, 120.0f, IconKind::Coin);
@@ -80,7 +82,7 @@ void BuildGroupBtn(const UiKit& kit, rr::Scene& scene, rr::Transform& canvas, Ca
     rr::Transform& parent = group.GetTransform();
     screens.groupBtn = group.GetGameObject();
 
-    const float row = -kTopMargin - 55.0f;
+    const float row = kCounterRow;
     const auto top = [&](const char* name, glm::vec2 at, float size, glm::vec4 colour, IconKind icon,
                          const char* caption) -> rr::Button& {
         rr::Button& button = kit.IconButton(parent, name, at, size, colour, icon, caption);
@@ -88,15 +90,15 @@ void BuildGroupBtn(const UiKit& kit, rr::Scene& scene, rr::Transform& canvas, Ca
         return button;
     };
     screens.btnSetting = top("btnSetting", {440.0f, row}, 120.0f, kBlue, IconKind::Gear, "");
-    const float column = -560.0f;
+    // One row under the level label, clear of the lot on every screen shape.
+    const float menu = row - 330.0f;
     screens.btnShop =
-        top("btnShop", {-440.0f, column}, kSideButton, UiPalette::kOrange, IconKind::Shop, "Shop");
-    screens.btnChest =
-        top("btnChest", {-440.0f, column - 230.0f}, kSideButton, kPurple, IconKind::Chest, "Chest");
-    screens.btnDaily = top("btnDaily", {-440.0f, column - 460.0f}, kSideButton, UiPalette::kGreen,
-                           IconKind::Calendar, "Daily");
+        top("btnShop", {-360.0f, menu}, kSideButton, UiPalette::kOrange, IconKind::Shop, "Shop");
+    screens.btnChest = top("btnChest", {-120.0f, menu}, kSideButton, kPurple, IconKind::Chest, "Chest");
+    screens.btnDaily =
+        top("btnDaily", {120.0f, menu}, kSideButton, UiPalette::kGreen, IconKind::Calendar, "Daily");
     screens.btnMiniGame =
-        top("btnMiniGame", {440.0f, column}, kSideButton, UiPalette::kRed, IconKind::Mode, "Modes");
+        top("btnMiniGame", {360.0f, menu}, kSideButton, UiPalette::kRed, IconKind::Mode, "Modes");
 
     const float bottom = kBottomMargin + 140.0f;
     rr::Button& replay =
@@ -132,7 +134,8 @@ void BuildTutorials(const UiKit& kit, rr::Scene& scene, rr::Transform& canvas, C
     first.GetGameObject().SetActive(false);
     screens.tutor = tutor;
 
-    rr::RectTransform& mode = kit.Rect(canvas, "TutorialMinigame", {440.0f, -560.0f}, glm::vec2(kSideButton));
+    rr::RectTransform& mode =
+        kit.Rect(canvas, "TutorialMinigame", {360.0f, kCounterRow - 330.0f}, glm::vec2(kSideButton));
     Anchored(mode, kTop);
     Icon& modeHand = hand(mode.GetTransform());
     RectOf(modeHand).anchoredPosition = {40.0f, -90.0f};

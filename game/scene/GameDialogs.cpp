@@ -102,7 +102,7 @@ void BuildSetting(const UiKit& kit, rr::Transform& canvas, CanvasManager& screen
 }
 
 void BuildWin(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
-    DialogParts parts = kit.Dialog(canvas, "dialogWin", {960.0f, 1180.0f}, "Level Complete!");
+    DialogParts parts = kit.Dialog(canvas, "dialogWin", {960.0f, 1180.0f}, "Well Done!");
     NoClose(parts);
     rr::Transform& panel = Panel(parts);
     kit.IconImage(panel, "Trophy", {0.0f, 290.0f}, 200.0f, IconKind::Trophy).colour = {1.0f, 0.75f, 0.15f,
@@ -121,8 +121,8 @@ void BuildWin(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
             kit.Shape(barRect, "x" + std::to_string(i), {x, 0.0f}, {150.0f, 90.0f}, colours[i], 18.0f);
         kit.HudLabel(segment.GetTransform(), "Text", {0.0f, 0.0f}, {150.0f, 90.0f},
                      "x" + std::to_string(screens.bonusList[i]), 56.0f);
-        rr::Image& frame =
-            kit.Shape(frames.GetTransform(), std::to_string(i), {x, 0.0f}, {166.0f, 122.0f}, kClear, 24.0f);
+        rr::Image& frame = kit.Shape(frames.GetTransform(), std::to_string(i), {x, 0.0f}, {166.0f, 122.0f},
+                                     {1.0f, 0.95f, 0.3f, 0.45f}, 24.0f);
         frame.outlineWidth = 10.0f;
         frame.outlineColour = {1.0f, 0.95f, 0.3f, 1.0f};
         frame.GetGameObject().SetActive(false);
@@ -162,7 +162,7 @@ void BuildLose(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) 
 }
 
 void BuildChallengeScreens(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
-    DialogParts win = Frame(kit, canvas, "dialogChallengeWin", "Challenge Complete!", IconKind::Trophy);
+    DialogParts win = Frame(kit, canvas, "dialogChallengeWin", "Challenge Won!", IconKind::Trophy);
     NoClose(win);
     rr::Button& coins =
         kit.Button(Panel(win), "btnAddCoin", {0.0f, -120.0f}, {560.0f, 160.0f}, UiPalette::kGreen, "");

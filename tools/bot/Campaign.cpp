@@ -22,10 +22,13 @@ void Campaign::PlayLevels(int first, int last) {
         json record = {{"kind", "level"}, {"index", n}};
         const std::optional<Layout> layout = LoadLayout("levels", "level", n, record);
         record["savedBefore"] = state.value("savedLevel", json());
-        if (!Play(layout, state, "level", record)) {
-            mGame.Send("prefs-set LEVEL int " + std::to_string(n + 1)); // on with the next level
-        }
+        const bool won = Play(layout, state, "level", record);
         mReport.Add(record);
+        if (won) {
+            state = ClaimAndGoOn();
+            continue;
+        }
+        mGame.Send("prefs-set LEVEL int " + std::to_string(n + 1)); // on with the next level
         state = mGame.Send("level-next");
     }
     mReport.Add({{"kind", "next"},
@@ -58,6 +61,19 @@ void Campaign::PassTutorials(const json& built) {
         mGame.Send("click Canvas/groupBtn/btnMiniGame");
         mGame.Send("click Canvas/dialogMiniGame/Panel/btnClose");
     }
+}
+
+json Campaign::ClaimAndGoOn() {
+    // The plain claim shows 5 s after the win screen opens; the next level
+    // stands 1.5 s after it is taken.
+    constexpr int kPolls = 30;
+    const std::string claim = "Canvas/dialogWin/Panel/btnAddCoin";
+    for (int poll = 0; poll < kPolls && !mGame.Send("active " + claim).value("active", false); ++poll) {
+        mGame.Send("advance 0.5");
+    }
+    mGame.Send("click " + claim);
+    mGame.Send("advance 1.6");
+    return mGame.Send("state");
 }
 
 bool Campaign::SetSavedLevel(int level) {
