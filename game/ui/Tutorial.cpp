@@ -3,6 +3,8 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 #include "game/ui/ShowHide.h"
 
 glm::vec3 Tutorial::LocalPointOf(glm::vec3 world) const {
@@ -17,6 +19,12 @@ glm::vec3 Tutorial::LocalPointOf(glm::vec3 world) const {
     return {local.x, local.y, 0.0f};
 }
 
+void Tutorial::Place(rr::GameObject& image, glm::vec3 local) {
+    // The anchored position, not the Transform: a hidden hand is laid out
+    // first when it shows, and the layout keeps the anchored position then.
+    image.GetComponent<rr::RectTransform>()->anchoredPosition = glm::vec2(local);
+}
+
 void Tutorial::MoveHand() {
     isTutor = true;
     if (const rr::GameObject* target = car.Get()) {
@@ -25,7 +33,7 @@ void Tutorial::MoveHand() {
         mEndPos = LocalPointOf(transform.Position() - transform.Forward() * kSlideLength);
     }
     if (rr::GameObject* image = hand.Get()) {
-        image->GetTransform().SetLocalPosition(mOriPos);
+        Place(*image, mOriPos);
     }
     if (mMoveHandIE) {
         StopCoroutine(mMoveHandIE);
@@ -39,11 +47,12 @@ rr::Routine Tutorial::HandLoop() {
         if (image == nullptr) {
             co_return;
         }
-        image->GetTransform().SetLocalPosition(mOriPos);
+        Place(*image, mOriPos);
         image->SetActive(true);
         co_await rr::WaitForSeconds(0.5f);
         ShowHide::Set(handClick, true);
-        co_await rr::Tweens::LocalMove(image->GetTransform(), mEndPos, 1.0f).WaitForCompletion();
+        co_await rr::UiTweens::AnchorPos(*image->GetComponent<rr::RectTransform>(), glm::vec2(mEndPos), 1.0f)
+            .WaitForCompletion();
         ShowHide::Set(handClick, false);
         ShowHide::Set(hand, false);
         co_await rr::WaitForSeconds(1.0f);
@@ -56,7 +65,7 @@ void Tutorial::StopTutor() {
         mMoveHandIE = {};
     }
     if (rr::GameObject* image = hand.Get()) {
-        rr::Tweens::Kill(image->GetTransform());
+        rr::Tweens::Kill(*image->GetComponent<rr::RectTransform>());
         image->SetActive(false);
     }
     isTutor = false;

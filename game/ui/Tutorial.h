@@ -32,6 +32,7 @@ private:
     rr::Routine HandLoop();
     // A world point as a local position of this object, through the main camera.
     glm::vec3 LocalPointOf(glm::vec3 world) const;
+    static void Place(rr::GameObject& image, glm::vec3 local);
 
     glm::vec3 mOriPos{0.0f};
     glm::vec3 mEndPos{0.0f};

@@ -1,6 +1,7 @@
 #include "game/ui/CanvasManager.h"
 
 #include "engine/ui/Canvas.h"
+#include "game/ui/SettingManager.h"
 #include "game/ui/Tutorial.h"
 #include "game/ui/TutorialMinigame.h"
 #include "tests/game/ui/ScreensFixture.h"
@@ -187,6 +188,35 @@ TEST_F(ScreensTest, TheHandShowsOnTheFirstLevelUntilADragAndTheModeHandFromLevel
     EXPECT_FALSE(Shown(screens->tutorMiniGame->GetGameObject())) << "seen once, never again";
     EXPECT_TRUE(manager->isPlay);
     DataGame::CURRENT_LEVEL = 0;
+}
+
+TEST_F(ScreensTest, TheHandPressesOnTheFirstCarAsItShows) {
+    StartPlaying();
+    Advance(0.2);
+    rr::GameObject& car = manager->cars->GetTransform().GetChild(0).GetGameObject();
+    const glm::vec3 onScreen = rr::Camera::Main()->WorldToScreenPoint(car.GetTransform().Position());
+    const glm::vec3 hand = screens->tutor->hand->GetTransform().Position();
+    EXPECT_NEAR(hand.x, onScreen.x, 0.5f);
+    EXPECT_NEAR(hand.y, onScreen.y, 0.5f);
+}
+
+TEST_F(ScreensTest, TheVolumeSliderShowsAndSavesTheSoundAndTheVibrationSwitchKeepsItsState) {
+    StartPlaying();
+    screens->OpenSetting();
+    loop->RunFrames(1);
+    SettingManager& settings = *screens->dialogSetting->GetComponent<SettingManager>();
+    EXPECT_FLOAT_EQ(settings.volumeBar->Value(), 1.0f) << "no saved volume reads as full";
+    settings.volumeBar->SetValue(0.3f);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("Sound"), 0.3f);
+    EXPECT_FLOAT_EQ(settings.GetVolume(), 0.3f);
+    settings.btnVibrate->onClick.Invoke();
+    settings.btnVibrate->onClick.Invoke();
+    EXPECT_TRUE(settings.GetVibrate());
+    EXPECT_TRUE(settings.vibrate->ActiveSelf());
+    EXPECT_FALSE(settings.notVibrate->ActiveSelf());
+    settings.backgroundClose->onClick.Invoke();
+    EXPECT_FALSE(Shown(screens->dialogSetting));
+    EXPECT_TRUE(manager->isPlay);
 }
 
 } // namespace
