@@ -268,8 +268,8 @@ rr::Routine GameManager::WinRoutine() {
         canvas->PlayWinEff();
     }
     co_await rr::WaitForSeconds(3.0f);
-    // A dialog opened meanwhile holds the win screen back until it closes.
-    co_await rr::WaitUntil([this] { return isPlay; });
+    // A dialog opened meanwhile, or the race prize, holds the win screen back.
+    co_await rr::WaitUntil([this] { return isPlay && !(screens && screens->IsRacePrizeOpen()); });
     if (mode == Mode::DEFAULT) {
         level += 1;
         // At the ceiling the saved level stays there.

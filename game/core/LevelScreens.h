@@ -33,6 +33,8 @@ public:
     virtual void ShowGroupBtn(bool isShown) = 0;
     // Is the login calendar up (a level start then leaves isPlay to it).
     virtual bool IsLoginOpen() const = 0;
+    // Is the race prize up (it holds a won level's win screen back).
+    virtual bool IsRacePrizeOpen() const = 0;
     // A level start enables replay and skip; the mode button from level 5 on.
     virtual void SetLevelButtons(bool replayAndSkip, bool miniGame) = 0;
     // The first-level hand: shown on car (restarted), or hidden with nullptr.

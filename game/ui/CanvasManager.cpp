@@ -376,6 +376,10 @@ bool CanvasManager::IsLoginOpen() const {
     return ShowHide::IsShown(dialogLogin);
 }
 
+bool CanvasManager::IsRacePrizeOpen() const {
+    return ShowHide::IsShown(dialogRacePrize);
+}
+
 void CanvasManager::SetLevelButtons(bool replayAndSkip, bool miniGame) {
     SetInteractable(btnReplay, replayAndSkip);
     SetInteractable(btnSkip, replayAndSkip);

@@ -171,6 +171,7 @@ public:
 
     void ShowGroupBtn(bool isShown) override;
     bool IsLoginOpen() const override;
+    bool IsRacePrizeOpen() const override;
     void SetLevelButtons(bool replayAndSkip, bool miniGame) override;
     void ShowTutor(rr::GameObject* car) override;
     void StopTutor() override;

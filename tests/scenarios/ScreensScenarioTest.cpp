@@ -105,4 +105,38 @@ TEST(ScreensScenarioTest, AWonLevelRevealsTheClaimsAndThePlainClaimPaysAndGoesOn
     std::filesystem::remove_all(dir);
 }
 
+TEST(ScreensScenarioTest, APedestrianHitShowsTheBoardThenTheLoseScreenAndRetryReplays) {
+    const auto dir = TempDir("lose");
+    // Car 7 of level 15 drives into the pedestrian's walk.
+    const GameRun run = RunGame(dir, "network on\n"
+                                     "level-start 15\n"
+                                     "drag Level/Cars/7 2 0\n"
+                                     "advance 1.5\n"
+                                     "state\n"
+                                     "advance 2\n"
+                                     "state\n"
+                                     "active Canvas/dialogLose/Panel/btnRetry\n"
+                                     "advance 3\n"
+                                     "active Canvas/dialogLose/Panel/btnRetry\n"
+                                     "click Canvas/dialogLose/Panel/btnRetry\n"
+                                     "advance 1.1\n"
+                                     "state\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 13u);
+    const nlohmann::json& hit = run.answers[4];
+    ASSERT_EQ(hit["isLose"], true);
+    EXPECT_TRUE(Has(hit["dialogs"], "hidePanel")) << "the board stays in view, input blocked";
+    EXPECT_FALSE(Has(hit["dialogs"], "dialogLose"));
+    EXPECT_TRUE(Has(run.answers[6]["dialogs"], "dialogLose"));
+    EXPECT_FALSE(Has(run.answers[6]["dialogs"], "hidePanel"));
+    EXPECT_EQ(run.answers[6]["time"], hit["time"]) << "the lose screen stopped the level timer";
+    EXPECT_EQ(run.answers[7]["active"], false);
+    EXPECT_EQ(run.answers[9]["active"], true);
+    const nlohmann::json& replayed = run.answers[12];
+    EXPECT_EQ(replayed["isLose"], false);
+    EXPECT_EQ(replayed["dialogs"], nlohmann::json::array());
+    EXPECT_EQ(replayed["time"], 1) << "the replayed level's timer runs";
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

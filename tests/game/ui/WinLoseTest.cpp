@@ -71,6 +71,22 @@ TEST_F(WinScreenTest, TheClaimWithAdShowsAtTwoSecondsAndThePlainClaimAtFive) {
     EXPECT_TRUE(Shown(screens->btnAddCoin));
 }
 
+TEST_F(WinScreenTest, ADialogOrTheRacePrizeHoldsTheWinScreenBack) {
+    StartPlaying();
+    screens->OpenSetting();
+    screens->OpenRacePrize(true);
+    AllCarsOut();
+    Advance(3.5);
+    screens->CloseSetting();
+    Advance(0.5);
+    EXPECT_FALSE(Shown(screens->dialogWin)) << "the race prize is still up";
+    EXPECT_EQ(Saved(), 0);
+    screens->OpenRacePrize(false);
+    loop->RunFrames(2);
+    EXPECT_TRUE(Shown(screens->dialogWin));
+    EXPECT_EQ(Saved(), 1);
+}
+
 TEST_F(WinScreenTest, ThePlainClaimPaysTheLevelCoinsWhateverTheNeedleAndBuildsTheNextLevel) {
     WinWith(7);
     prefs.SetInt("COIN", 100);
