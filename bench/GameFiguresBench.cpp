@@ -5,7 +5,10 @@
 //                              multiple of real time (realtime_x);
 //   BM_Level70CarPressFrame    the frame in which a finger lands on a car;
 //   BM_Level70IdleFrame        the same level's frame without a press, to
-//                              compare the press frame with.
+//                              compare the press frame with;
+//   BM_WinScreenFrame          a frame with the win screen open (the needle
+//                              sweeping, the multiplier worked out, the
+//                              canvas laid out), rendering aside.
 // docs/PERFORMANCE.md says how scripts/measure runs them.
 
 #include "engine/app/Application.h"
@@ -188,5 +191,27 @@ void BM_Level70IdleFrame(benchmark::State& state) {
     PressFrames(state, false);
 }
 BENCHMARK(BM_Level70IdleFrame)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+// The first level won, its win screen open with the needle running; each
+// iteration times one frame.
+void BM_WinScreenFrame(benchmark::State& state) {
+    HeadlessGame& game = Game();
+    game.Send("network on");
+    game.Send("level-start 0");
+    game.Send("drag Level/Cars/0 0 2");
+    game.Send("advance 4.5");
+    const nlohmann::json open = game.Send("state")["dialogs"];
+    if (std::find(open.begin(), open.end(), "dialogWin") == open.end()) {
+        state.SkipWithError("the win screen did not open");
+        return;
+    }
+    std::vector<double> frames;
+    for (auto _ : state) {
+        frames.push_back(game.TimedFrame());
+        state.SetIterationTime(frames.back());
+    }
+    ReportFrames(state, frames);
+}
+BENCHMARK(BM_WinScreenFrame)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -50,6 +50,9 @@ inline constexpr std::string_view CHALLENGE_PRIZE_PREFIX = "CHALLENGE_PRIZE";
 inline constexpr std::string_view EVENT_DECORATION = "EVENT_DECORATION";
 inline constexpr std::string_view TUTOR_MINIGAME = "TUTOR_MINIGAME";
 
+// Seconds left before the login calendar may open again (float).
+inline constexpr std::string_view DAILY_TIME_LEFT = "DailyTimeLeft_";
+
 // The effect volume, 0 to 1 (float; absent reads as 1).
 inline constexpr std::string_view SOUND = "Sound";
 

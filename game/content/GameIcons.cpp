@@ -37,7 +37,7 @@ const std::vector<rr::SpriteLayer> kChest = {
     rr::SpriteLayer{{0.485f, 0.43f}, {0.515f, 0.52f}, kWoodEdge, 0.015f},
 };
 
-constexpr std::size_t kKinds = static_cast<std::size_t>(IconKind::Sound) + 1;
+constexpr std::size_t kKinds = static_cast<std::size_t>(IconKind::NoSignal) + 1;
 
 // The drawn icons from their layers; the others from the icon font's glyph.
 rr::Sprite Make(IconKind kind) {
@@ -72,6 +72,14 @@ rr::Sprite Make(IconKind kind) {
         return rr::Sprite(U'\uF00D');
     case IconKind::Sound:
         return rr::Sprite(U'\uF028');
+    case IconKind::Hand:
+        return rr::Sprite(U'\uF25A');
+    case IconKind::Mode:
+        return rr::Sprite(U'\uF11B');
+    case IconKind::Vibrate:
+        return rr::Sprite(U'\uF10B');
+    case IconKind::NoSignal:
+        return rr::Sprite(U'\uF1EB');
     }
     return {};
 }
@@ -90,9 +98,9 @@ const rr::Sprite& GameIcons::Of(IconKind kind) {
 }
 
 std::string_view GameIcons::Name(IconKind kind) {
-    static constexpr std::string_view kNames[] = {"coin",   "ticket",   "heart",  "gear",  "shop",
-                                                  "chest",  "calendar", "trophy", "lock",  "check",
-                                                  "replay", "skip",     "play",   "close", "sound"};
+    static constexpr std::string_view kNames[] = {
+        "coin",   "ticket", "heart", "gear",  "shop",  "chest", "calendar", "trophy",  "lock",    "check",
+        "replay", "skip",   "play",  "close", "sound", "hand",  "mode",     "vibrate", "nosignal"};
     return kNames[static_cast<int>(kind)];
 }
 

@@ -23,6 +23,10 @@ enum class IconKind {
     Play,
     Close,
     Sound,
+    Hand,
+    Mode,
+    Vibrate,
+    NoSignal,
 };
 
 class GameIcons {

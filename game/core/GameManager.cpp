@@ -10,6 +10,7 @@
 #include "game/audio/MusicsManager.h"
 #include "game/common/SavedKeys.h"
 #include "game/core/LevelControl.h"
+#include "game/core/LotSize.h"
 #include "game/core/ObjectPooling.h"
 #include "game/services/Analytics.h"
 
@@ -36,8 +37,10 @@ void GameManager::Start() {
         cameraPos = camera->GetTransform().Position();
     }
     mode = Mode::DEFAULT;
-    // The game starts its first level on its first frame; once a loading
-    // screen exists, it starts the level when its bar has run.
+    if (LevelScreens* canvas = screens.Get()) {
+        canvas->Loading();
+        return;
+    }
     InitLevel();
 }
 
@@ -78,10 +81,29 @@ void GameManager::StartLevel(int index) {
     if (!BuildLevel(ObjectPooling::instance->GetLevel(index))) {
         return;
     }
+    InitScreens();
     TimeLevel();
     if (!rr::NetworkReachability::IsReachable()) {
         rr::Log::Warning("Error. Check internet connection!");
+        if (LevelScreens* canvas = screens.Get()) {
+            canvas->OpenCheckInternet(true);
+        }
     }
+}
+
+void GameManager::InitScreens() {
+    LevelScreens* canvas = screens.Get();
+    if (canvas == nullptr) {
+        return;
+    }
+    // The hand shows the first car of the very first level only.
+    rr::GameObject* carsObject = cars.Get();
+    const bool firstLevel =
+        DataGame::CURRENT_LEVEL == 0 && carsObject != nullptr && carsObject->GetTransform().ChildCount() > 0;
+    canvas->ShowTutor(firstLevel ? &carsObject->GetTransform().GetChild(0).GetGameObject() : nullptr);
+    canvas->SetLevelButtons(true, DataGame::CURRENT_LEVEL > 4);
+    canvas->ShowTutorMiniGame(DataGame::CURRENT_LEVEL >= 5 && Prefs().GetInt(SavedKeys::TUTOR_MINIGAME) == 0);
+    canvas->setTextLevel("Level " + std::to_string(DataGame::kSavedLevel.Read()));
 }
 
 bool GameManager::BuildLevel(const rr::Template& source) {
@@ -101,7 +123,10 @@ bool GameManager::BuildLevel(const rr::Template& source) {
     totalCars = 0;
     countCars = 0;
     levelCoin = 0;
-    isPlay = true;
+    // While the login calendar is up it holds play; it resumes play itself.
+    if (!screens || !screens->IsLoginOpen()) {
+        isPlay = true;
+    }
     isLose = false;
 
     if (!source.IsValid()) {
@@ -114,6 +139,8 @@ bool GameManager::BuildLevel(const rr::Template& source) {
         return false;
     }
 
+    // Before the cars wake: they take their depth from the camera as it stands.
+    FrameLot(root);
     rr::GameObject& built = GetGameObject().GetScene().Instantiate(source, nullptr);
     built.SetName(std::string(kLevelName));
     curLevel = built;
@@ -134,6 +161,48 @@ bool GameManager::BuildLevel(const rr::Template& source) {
     }
     InitEnvi();
     return true;
+}
+
+void GameManager::FrameLot(const rr::TemplateNode& level) {
+    rr::Camera* camera = rr::Camera::Main();
+    const LotSize* size = level.children.empty() ? nullptr : FindLotSize(level.children.front()->name);
+    if (camera == nullptr || size == nullptr) {
+        return;
+    }
+    // What must show, in the level's cells: the ring's outer edge round the
+    // lot and, on the left, the exit barrier.
+    constexpr float kRing = 1.9f;
+    constexpr float kExit = 3.9f;
+    const float halfX = static_cast<float>(size->columns) * 0.5f;
+    const float halfZ = static_cast<float>(size->rows) * 0.5f;
+    std::array<glm::vec3, 4> corners{};
+    const glm::vec2 xs{-halfX - kExit, halfX + kRing};
+    const glm::vec2 zs{-halfZ - kRing, halfZ + kRing};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec3 local{i % 2 == 0 ? xs.x : xs.y, 0.0f, i < 2 ? zs.x : zs.y};
+        corners[i] = level.localPosition + level.localRotation * (level.localScale * local);
+    }
+    const glm::vec3 middle = (corners[0] + corners[3]) * 0.5f;
+
+    rr::Transform& eye = camera->GetTransform();
+    const glm::vec3 through = camera->ViewportToWorldPoint({0.5f, (kBandBottom + kBandTop) * 0.5f, 10.0f});
+    const glm::vec3 ray = glm::normalize(through - eye.Position());
+    const auto fits = [&](float distance) {
+        eye.SetPosition(middle - ray * distance);
+        return std::all_of(corners.begin(), corners.end(), [&](glm::vec3 corner) {
+            const glm::vec3 at = camera->WorldToViewportPoint(corner);
+            return at.z > 0.0f && at.x >= kBandLeft && at.x <= kBandRight && at.y >= kBandBottom &&
+                   at.y <= kBandTop;
+        });
+    };
+    // The nearest distance that still fits: everything shows, as large as it can.
+    float near = 1.0f;
+    float far = 200.0f;
+    for (int step = 0; step < 40; ++step) {
+        const float mid = (near + far) * 0.5f;
+        (fits(mid) ? far : near) = mid;
+    }
+    fits(far);
 }
 
 void GameManager::InitEnvi() {
@@ -195,9 +264,13 @@ rr::Routine GameManager::WinRoutine() {
     mWinStage = WinStage::Waiting;
     StopTimeLevel(true);
     rr::Log::Info("Win");
+    if (LevelScreens* canvas = screens.Get()) {
+        canvas->ShowGroupBtn(false);
+        canvas->PlayWinEff();
+    }
     co_await rr::WaitForSeconds(3.0f);
-    // A dialog opened meanwhile holds the win screen back until it closes.
-    co_await rr::WaitUntil([this] { return isPlay; });
+    // A dialog opened meanwhile, or the race prize, holds the win screen back.
+    co_await rr::WaitUntil([this] { return isPlay && !(screens && screens->IsRacePrizeOpen()); });
     if (mode == Mode::DEFAULT) {
         level += 1;
         // At the ceiling the saved level stays there.
@@ -205,9 +278,18 @@ rr::Routine GameManager::WinRoutine() {
         const int reached = std::min(saved.Read() + 1, saved.max);
         saved.Write(reached);
         DataGame::CURRENT_LEVEL = reached;
+        if (LevelScreens* canvas = screens.Get()) {
+            canvas->OpenWinGame(true);
+        }
     }
     mWinStage = WinStage::Done;
     mWinIE = {};
+}
+
+void GameManager::AddCoin(int _coin) {
+    if (LevelScreens* canvas = screens.Get()) {
+        canvas->AddCoin(_coin);
+    }
 }
 
 void GameManager::StopTimeLevel(bool isWin) {

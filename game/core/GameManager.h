@@ -19,6 +19,7 @@
 #include "engine/scene/Template.h"
 #include "engine/timing/Behaviour.h"
 #include "game/core/DataGame.h"
+#include "game/core/LevelScreens.h"
 
 #include <glm/glm.hpp>
 #include <string_view>
@@ -58,9 +59,12 @@ public:
     Mode mode = Mode::DEFAULT;
     int time = 0; // whole seconds since the level started
     rr::RoutineHandle timeLevelIE;
+    // The screen controller, set by the scene; none in bare scenes.
+    rr::Ref<LevelScreens> screens;
 
     // First frame: becomes instance, captures cameraPos, normal mode, and
-    // starts the first level.
+    // starts the loading screen, which starts the first level when it ends
+    // (at once, without screens).
     void Start() override;
 
     // Builds and starts the level chosen from the saved "LEVEL" (in challenge
@@ -99,11 +103,23 @@ public:
     void SetCarsCollide();
 
     void AddCarCoin(int _coin) { levelCoin += _coin; }
+    // Pays coins through the HUD counter and its fly-in.
+    void AddCoin(int _coin);
     int GetLevelCoin() const { return levelCoin; }
     int GetLevel() const { return level; }
     void SetLevel(int _level) { level = _level; }
     rr::GameObject* GetMap() const { return map.Get(); }
     rr::GameObject* GetEnvi() const { return envi.Get(); }
+
+    // Frames the lot in play: keeps the camera's angle and slides it along
+    // one view ray until the lot, its ring and the exit barrier just fill the
+    // band of the screen between the HUD rows, on any screen shape.
+    void FrameLot(const rr::TemplateNode& level);
+    // The band, in viewport fractions (0 bottom/left, 1 top/right).
+    static constexpr float kBandLeft = 0.03f;
+    static constexpr float kBandRight = 0.97f;
+    static constexpr float kBandBottom = 0.18f;
+    static constexpr float kBandTop = 0.70f;
 
     // Moves the main camera along its forward axis by the offset of `level`.
     void SetCamera();
@@ -127,6 +143,8 @@ private:
     rr::Routine WinRoutine();
     // The next template index from the saved level and the one left in `level`.
     int ChooseLevel() const;
+    // The HUD of a level start: tutorials, buttons, label, the connection check.
+    void InitScreens();
 
     WinStage mWinStage = WinStage::None;
     rr::RoutineHandle mWinIE;

@@ -14,6 +14,9 @@
 #include "game/traffic/CarControler.h"
 #include "game/traffic/CarControler0.h"
 #include "game/traffic/ManMove.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/Tutorial.h"
+#include "game/ui/TutorialMinigame.h"
 
 #include <memory>
 #include <optional>
@@ -76,6 +79,44 @@ std::optional<int> IndexArgument(const std::string& word, std::size_t count, con
     return static_cast<int>(value);
 }
 
+// A level shortcut stands in for the screens' own way to a level: the
+// loading screen ends without building one, and the win and lose screens
+// close as their buttons close them.
+void ClearScreens() {
+    CanvasManager* screens = CanvasManager::instance;
+    if (screens == nullptr) {
+        return;
+    }
+    screens->StopLoading();
+    screens->OpenWinGame(false);
+    screens->OpenLoseGame(false);
+    if (rr::GameObject* block = screens->hidePanel.Get()) {
+        block->SetActive(false);
+    }
+}
+
+nlohmann::json ScreensState() {
+    nlohmann::json screens = nlohmann::json::object();
+    CanvasManager* canvas = CanvasManager::instance;
+    screens["loading"] = canvas != nullptr && canvas->IsLoading();
+    screens["bonusCoef"] = canvas != nullptr ? canvas->bonusCoef : 1;
+    nlohmann::json open = nlohmann::json::array();
+    if (canvas != nullptr) {
+        for (const auto& [name, object] : canvas->Dialogs()) {
+            if (object != nullptr && object->ActiveSelf()) {
+                open.push_back(name);
+            }
+        }
+    }
+    screens["dialogs"] = std::move(open);
+    const auto shown = [](const auto& ref) {
+        return ref && ref->GetGameObject().ActiveSelf();
+    };
+    screens["tutor"] = canvas != nullptr && canvas->tutor && canvas->tutor->isTutor;
+    screens["tutorMiniGame"] = canvas != nullptr && shown(canvas->tutorMiniGame);
+    return screens;
+}
+
 // A level shortcut's answer: the state of the level it built. The server frees
 // the replaced level before the next command, so its road pieces never reach
 // the new level's first physics step.
@@ -86,19 +127,14 @@ rr::AutomationReply Answer(bool built, int challenge) {
     return rr::AutomationReply::Ok(GameAutomation::State(challenge));
 }
 
-// The interstitial opportunity the win screen's next-level and replay
-// buttons offer between levels.
-void OfferInterstitial() {
-    if (DataGame::instance != nullptr) {
-        DataGame::instance->SetAds("Gameplay");
-    }
-}
-
 } // namespace
 
 nlohmann::json GameAutomation::State(int challenge) {
     nlohmann::json state = nlohmann::json::object();
     state["savedLevel"] = rr::Preferences::Shared().GetInt(SavedKeys::LEVEL);
+    state["coins"] = rr::Preferences::Shared().GetInt(SavedKeys::COIN);
+    state["tickets"] = rr::Preferences::Shared().GetInt(SavedKeys::TICKET);
+    state.update(ScreensState());
     GameManager* manager = GameManager::instance;
     if (manager == nullptr) {
         state["level"] = nullptr;
@@ -173,6 +209,14 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
                         return rr::AutomationReply::Ok(State(*challenge));
                     }));
 
+    server.Register("loading-skip", "loading-skip", 0, 0,
+                    WithController(loop, [challenge](GameManager&, const Arguments&) {
+                        if (CanvasManager::instance != nullptr) {
+                            CanvasManager::instance->FinishLoading();
+                        }
+                        return rr::AutomationReply::Ok(State(*challenge));
+                    }));
+
     server.Register("level-start", "level-start N (template index)", 1, 1,
                     WithController(loop, [challenge](GameManager& manager, const Arguments& args) {
                         rr::AutomationReply error;
@@ -182,6 +226,7 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
                         if (!index) {
                             return error;
                         }
+                        ClearScreens();
                         manager.mode = GameManager::Mode::DEFAULT;
                         manager.StartLevel(*index);
                         return Answer(true, *challenge);
@@ -191,20 +236,20 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
     // chosen from the saved level. After a challenge, back to normal levels.
     server.Register("level-next", "level-next", 0, 0,
                     WithController(loop, [challenge](GameManager& manager, const Arguments&) {
+                        ClearScreens();
                         manager.mode = GameManager::Mode::DEFAULT;
                         manager.InitLevel();
-                        OfferInterstitial();
                         return Answer(true, *challenge);
                     }));
 
     server.Register(
         "level-replay", "level-replay", 0, 0,
         WithController(loop, [challenge](GameManager& manager, const Arguments&) {
+            ClearScreens();
             if (manager.mode == GameManager::Mode::CHALLENGE && ObjectPooling::instance != nullptr) {
                 return Answer(manager.BuildLevel(ObjectPooling::instance->GetChallenge(*challenge)),
                               *challenge);
             }
-            OfferInterstitial();
             manager.InitLevel();
             return Answer(true, *challenge);
         }));
@@ -220,6 +265,7 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
                 return error;
             }
             *challenge = *index;
+            ClearScreens();
             manager.mode = GameManager::Mode::CHALLENGE;
             GameManager::instance = &manager;
             return Answer(manager.BuildLevel(ObjectPooling::instance->GetChallenge(*index)), *challenge);

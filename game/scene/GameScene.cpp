@@ -17,7 +17,9 @@
 #include "game/core/ObjectPooling.h"
 #include "game/scene/AdPresenter.h"
 #include "game/scene/GameAutomation.h"
+#include "game/scene/GameCanvas.h"
 #include "game/services/ApplicationStart.h"
+#include "game/ui/CanvasManager.h"
 
 #include <filesystem>
 #include <optional>
@@ -62,7 +64,9 @@ void BuildControllers(rr::Scene& scene) {
     catalogue.SetActive(true);
 
     scene.CreateGameObject("LevelControl").AddComponent<LevelControl>();
-    scene.CreateGameObject("GameManager").AddComponent<GameManager>();
+    GameManager& manager = scene.CreateGameObject("GameManager").AddComponent<GameManager>();
+    // The first level waits for the loading screen.
+    manager.screens = GameCanvas::Build(scene);
 }
 
 // Clips are made only where they can be heard: headless and screenshot runs

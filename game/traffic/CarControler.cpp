@@ -191,6 +191,7 @@ glm::vec3 CarControler::PointerOnGround() const {
 void CarControler::OnPointerDown() {
     if (!rr::NetworkReachability::IsReachable()) {
         rr::Log::Info("Error. Check internet connection!");
+        TrafficLevel::OpenCheckInternet();
     }
     if (_touchStatus == TouchStatus::Enter || _touchStatus == TouchStatus::Drag) {
         return;
@@ -221,6 +222,7 @@ void CarControler::OnPointerDrag() {
     }
     _touchStatus = TouchStatus::Drag;
     dir = (a > -90.0f && a < 90.0f) ? 1 : -1;
+    TrafficLevel::StopTutor();
 }
 
 void CarControler::OnPointerUp() {
@@ -364,6 +366,7 @@ void CarControler::HitPeople(rr::GameObject& man) {
         rb->useGravity = true;
         rb->AddExplosionForce(300.0f, man.GetTransform().Position(), 2.0f, 50.0f, rr::ForceMode::Force);
     }
+    TrafficLevel::OpenLoseGame();
 }
 
 void CarControler::CarVibrate(VibrateDirection vDir) {

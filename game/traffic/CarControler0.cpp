@@ -208,6 +208,7 @@ void CarControler0::OnTriggerEnter(rr::Collider& other) {
                 rb->AddExplosionForce(300.0f, object.GetTransform().Position(), 2.0f, 50.0f,
                                       rr::ForceMode::Force);
             }
+            TrafficLevel::OpenLoseGame();
         } else if (_touchStatus != TouchStatus::Enter && man != nullptr) {
             rr::Log::Info("Collide again");
             man->SetStop();

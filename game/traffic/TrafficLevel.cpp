@@ -16,6 +16,10 @@ const rr::GameObject* Level() {
     return GameManager::instance != nullptr ? GameManager::instance->curLevel.Get() : nullptr;
 }
 
+LevelScreens* Screens() {
+    return GameManager::instance != nullptr ? GameManager::instance->screens.Get() : nullptr;
+}
+
 } // namespace
 
 float TargetFrameRate() {
@@ -62,6 +66,25 @@ void Lose() {
     }
     if (GameManager::instance != nullptr) {
         GameManager::instance->SetCarsCollide();
+    }
+}
+
+void OpenLoseGame() {
+    if (LevelScreens* screens = Screens()) {
+        screens->OpenLoseGame(true);
+    }
+}
+
+void OpenCheckInternet() {
+    if (LevelScreens* screens = Screens()) {
+        screens->OpenCheckInternet(true);
+    }
+}
+
+void StopTutor() {
+    LevelScreens* screens = Screens();
+    if (screens != nullptr && DataGame::instance != nullptr && DataGame::instance->GetCurrentLevel() == 0) {
+        screens->StopTutor();
     }
 }
 

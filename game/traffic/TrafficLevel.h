@@ -23,6 +23,12 @@ void AddCarCoin(int coin);
 void CarOut();
 // A car hit a walking pedestrian: lost, paused, pedestrians frozen, cars solid.
 void Lose();
+// Then the lose screen opens (it stops the level timer).
+void OpenLoseGame();
+// A press found the device offline: the no-connection dialog.
+void OpenCheckInternet();
+// A drag set a car moving: on the first level the hand tutorial stops.
+void StopTutor();
 
 // Catalogue templates for the skins in use; invalid when there is no catalogue.
 rr::Template ShortCar();

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/PlaySoundOnClick.h"
+#include "game/content/Icon.h"
 #include "game/ui/UiPalette.h"
 
 namespace {
@@ -28,6 +29,15 @@ rr::RectTransform& UiKit::Rect(rr::Transform& parent, const std::string& name, g
     rect.anchoredPosition = position;
     rect.sizeDelta = size;
     return rect;
+}
+
+rr::Image& UiKit::Shape(rr::Transform& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
+                        glm::vec4 colour, float cornerRadius) const {
+    rr::Image& shape = Rect(parent, name, position, size).GetGameObject().AddComponent<rr::Image>();
+    shape.colour = colour;
+    shape.cornerRadius = cornerRadius;
+    shape.raycastTarget = false;
+    return shape;
 }
 
 rr::Text& UiKit::Label(rr::Transform& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
@@ -62,6 +72,35 @@ rr::Button& UiKit::Button(rr::Transform& parent, const std::string& name, glm::v
     text.colour = UiPalette::kCaption;
     face.GetGameObject().AddComponent<PlaySoundOnClick>().sound = mClick;
     return face.GetGameObject().AddComponent<rr::Button>();
+}
+
+Icon& UiKit::IconImage(rr::Transform& parent, const std::string& name, glm::vec2 position, float size,
+                       IconKind kind) const {
+    Icon& icon = Rect(parent, name, position, glm::vec2(size)).GetGameObject().AddComponent<Icon>();
+    icon.kind = kind;
+    return icon;
+}
+
+rr::Button& UiKit::IconButton(rr::Transform& parent, const std::string& name, glm::vec2 position, float size,
+                              glm::vec4 colour, IconKind icon, const std::string& caption) const {
+    rr::Button& button = Button(parent, name, position, glm::vec2(size), colour, "");
+    button.GetComponent<rr::Image>()->outlineWidth = 6.0f;
+    button.GetComponent<rr::Image>()->outlineColour = {1.0f, 1.0f, 1.0f, 0.9f};
+    IconImage(button.GetTransform(), "Icon", {0.0f, 0.0f}, size * 0.58f, icon).colour = UiPalette::kCaption;
+    if (!caption.empty()) {
+        HudLabel(button.GetTransform(), "Caption", {0.0f, -size * 0.5f - 30.0f}, {size + 80.0f, 56.0f},
+                 caption, 40.0f);
+    }
+    return button;
+}
+
+rr::Text& UiKit::HudLabel(rr::Transform& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
+                          const std::string& text, float fontSize) const {
+    rr::Text& label = Label(parent, name, position, size, text, fontSize);
+    label.colour = UiPalette::kCaption;
+    label.outlineWidth = fontSize * 0.08f;
+    label.outlineColour = UiPalette::kInk;
+    return label;
 }
 
 CounterParts UiKit::Counter(rr::Transform& parent, const std::string& name, glm::vec2 position,

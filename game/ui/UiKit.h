@@ -9,6 +9,7 @@
 // beyond the scene it builds into.
 
 #include "engine/audio/AudioClip.h"
+#include "game/content/GameIcons.h"
 
 #include <glm/glm.hpp>
 #include <string>
@@ -23,6 +24,8 @@ class Scene;
 class Text;
 class Transform;
 } // namespace rr
+
+class Icon;
 
 // What a dialog is made of; the caller wires the close button, since closing
 // a dialog usually does more than hiding it.
@@ -48,6 +51,9 @@ public:
     // An empty rect of size at position.
     rr::RectTransform& Rect(rr::Transform& parent, const std::string& name, glm::vec2 position,
                             glm::vec2 size) const;
+    // A rounded rectangle of colour that takes no presses (bars, frames, parts).
+    rr::Image& Shape(rr::Transform& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
+                     glm::vec4 colour, float cornerRadius) const;
     // A centred ink label.
     rr::Text& Label(rr::Transform& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
                     const std::string& text, float fontSize) const;
@@ -57,6 +63,16 @@ public:
     // A rounded coloured button with a white caption in "Text" and the click sound.
     rr::Button& Button(rr::Transform& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
                        glm::vec4 colour, const std::string& caption) const;
+    // One of the game's icons, fitted in a square of side size.
+    Icon& IconImage(rr::Transform& parent, const std::string& name, glm::vec2 position, float size,
+                    IconKind kind) const;
+    // A square HUD button showing icon, with caption under it in outlined
+    // white (no caption when empty).
+    rr::Button& IconButton(rr::Transform& parent, const std::string& name, glm::vec2 position, float size,
+                           glm::vec4 colour, IconKind icon, const std::string& caption) const;
+    // A label in white with a dark outline, readable over the lot.
+    rr::Text& HudLabel(rr::Transform& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
+                       const std::string& text, float fontSize) const;
     // A value pill of size at position.
     CounterParts Counter(rr::Transform& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
                          const std::string& value) const;

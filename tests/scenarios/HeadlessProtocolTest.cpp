@@ -1,47 +1,10 @@
 // Runs the real executable headless and reads its answers, as bots and QA
 // scripts do.
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include "tests/scenarios/GameRun.h"
+
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <string>
-#include <sys/wait.h>
-#include <vector>
 
 namespace {
-
-struct GameRun {
-    std::vector<nlohmann::json> answers;
-    int exitCode = -1;
-};
-
-std::filesystem::path TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("ringroad-scenario-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-GameRun RunGame(const std::filesystem::path& dataDir, const std::string& script,
-                const std::string& extra = "") {
-    const auto scriptFile = dataDir / "script.txt";
-    std::ofstream(scriptFile) << script;
-    const std::string command = std::string(RINGROAD_EXECUTABLE) + " --headless --data-dir " +
-                                dataDir.string() + " --script " + scriptFile.string() + " " + extra +
-                                " 2>/dev/null";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 65536> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        run.answers.push_back(nlohmann::json::parse(buffer.data()));
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 TEST(HeadlessProtocolTest, AnswersEveryLineAndSavesAcrossRuns) {
     const auto dir = TempDir("saves");
@@ -49,19 +12,20 @@ TEST(HeadlessProtocolTest, AnswersEveryLineAndSavesAcrossRuns) {
                                        "frames 3\n"
                                        "prefs-set LEVEL int 7\n"
                                        "prefs-set Name string \"Lot 3\"\n"
+                                       "advance 10\n"
                                        "active Level/Cars/0\n"
                                        "network off\n"
                                        "clock-set 2026-12-24T23:59:30\n"
                                        "clock-advance 45\n");
     ASSERT_EQ(first.exitCode, 0);
-    ASSERT_EQ(first.answers.size(), 8u);
+    ASSERT_EQ(first.answers.size(), 9u);
     EXPECT_EQ(first.answers[0]["frame"], 60);
     EXPECT_EQ(first.answers[1]["frame"], 63);
     EXPECT_EQ(first.answers[2]["value"], 7);
     EXPECT_EQ(first.answers[3]["value"], "Lot 3");
-    EXPECT_EQ(first.answers[4]["active"], true);
-    EXPECT_EQ(first.answers[5]["reachable"], false);
-    EXPECT_EQ(first.answers[7]["now"], "2026-12-25T00:00:15");
+    EXPECT_EQ(first.answers[5]["active"], true) << "the first level stands once the loading has run";
+    EXPECT_EQ(first.answers[6]["reachable"], false);
+    EXPECT_EQ(first.answers[8]["now"], "2026-12-25T00:00:15");
 
     const GameRun second = RunGame(dir, "prefs-get LEVEL\nprefs-get Missing\nquit\nprefs-get LEVEL\n");
     ASSERT_EQ(second.answers.size(), 3u) << "nothing runs after quit";
@@ -149,9 +113,12 @@ std::vector<std::string> AnalyticsNames(const std::filesystem::path& file) {
 
 TEST(HeadlessProtocolTest, TheGameWritesItsAnalyticsOnceTheServiceIsReady) {
     const auto dir = TempDir("analytics");
-    const GameRun run = RunGame(dir, "network on\nadvance 3\n");
+    const GameRun run = RunGame(dir, "network on\nloading-skip\nadvance 3\n");
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(AnalyticsNames(dir / "analytics" / "events.jsonl"), std::vector<std::string>{"level_start"});
+    // The first level starts as the loading ends, and the banner it shows
+    // reports its revenue once it is on screen.
+    EXPECT_EQ(AnalyticsNames(dir / "analytics" / "events.jsonl"),
+              (std::vector<std::string>{"level_start", "ad_impression_pindle"}));
     EXPECT_EQ(AnalyticsNames(dir / "analytics" / "attribution.jsonl"),
               std::vector<std::string>{"uninstall_token"});
     std::filesystem::remove_all(dir);
@@ -160,11 +127,11 @@ TEST(HeadlessProtocolTest, TheGameWritesItsAnalyticsOnceTheServiceIsReady) {
 TEST(HeadlessProtocolTest, BadServicesSettingsLeaveTheGameRunningWithoutAnalytics) {
     const auto dir = TempDir("no-analytics");
     setenv("RINGROAD_ATTRIBUTION_DEV_KEY", "tooshort", 1);
-    const GameRun run = RunGame(dir, "network on\nadvance 3\nactive Level/Cars/0\n");
+    const GameRun run = RunGame(dir, "network on\nloading-skip\nadvance 3\nactive Level/Cars/0\n");
     unsetenv("RINGROAD_ATTRIBUTION_DEV_KEY");
     ASSERT_EQ(run.exitCode, 0);
-    ASSERT_EQ(run.answers.size(), 3u);
-    EXPECT_EQ(run.answers[2]["active"], true);
+    ASSERT_EQ(run.answers.size(), 4u);
+    EXPECT_EQ(run.answers[3].value("active", false), true) << run.answers[3].dump();
     EXPECT_FALSE(std::filesystem::exists(dir / "analytics"));
     std::filesystem::remove_all(dir);
 }

@@ -16,15 +16,19 @@ void Campaign::PlayLevels(int first, int last) {
     if (!SetSavedLevel(first)) {
         return;
     }
-    json state = mGame.Send("state"); // the first frame builds the saved level
+    Prepare();
+    json state = mGame.Send("loading-skip"); // the loading screen's end builds the saved level
     for (int n = first; n <= last; ++n) {
         json record = {{"kind", "level"}, {"index", n}};
         const std::optional<Layout> layout = LoadLayout("levels", "level", n, record);
         record["savedBefore"] = state.value("savedLevel", json());
-        if (!Play(layout, state, "level", record)) {
-            mGame.Send("prefs-set LEVEL int " + std::to_string(n + 1)); // on with the next level
-        }
+        const bool won = Play(layout, state, "level", record);
         mReport.Add(record);
+        if (won) {
+            state = ClaimAndGoOn();
+            continue;
+        }
+        mGame.Send("prefs-set LEVEL int " + std::to_string(n + 1)); // on with the next level
         state = mGame.Send("level-next");
     }
     mReport.Add({{"kind", "next"},
@@ -35,6 +39,7 @@ void Campaign::PlayLevels(int first, int last) {
 }
 
 void Campaign::PlayChallenges(int first, int last) {
+    Prepare();
     for (int n = first; n <= last; ++n) {
         json record = {{"kind", "challenge"}, {"index", n}, {"savedBefore", SavedLevel()}};
         const std::optional<Layout> layout = LoadLayout("challenges", "challenge", n, record);
@@ -42,6 +47,33 @@ void Campaign::PlayChallenges(int first, int last) {
         Play(layout, state, "challenge", record);
         mReport.Add(record);
     }
+}
+
+void Campaign::Prepare() {
+    // A phone with a connection: offline, every level start and car press
+    // would put up the no-connection dialog.
+    mGame.Send("network on");
+}
+
+void Campaign::PassTutorials(const json& built) {
+    // The mode-button hand holds play until the mode dialog has opened once.
+    if (built.value("tutorMiniGame", false)) {
+        mGame.Send("click Canvas/groupBtn/btnMiniGame");
+        mGame.Send("click Canvas/dialogMiniGame/Panel/btnClose");
+    }
+}
+
+json Campaign::ClaimAndGoOn() {
+    // The plain claim shows 5 s after the win screen opens; the next level
+    // stands 1.5 s after it is taken.
+    constexpr int kPolls = 30;
+    const std::string claim = "Canvas/dialogWin/Panel/btnAddCoin";
+    for (int poll = 0; poll < kPolls && !mGame.Send("active " + claim).value("active", false); ++poll) {
+        mGame.Send("advance 0.5");
+    }
+    mGame.Send("click " + claim);
+    mGame.Send("advance 1.6");
+    return mGame.Send("state");
 }
 
 bool Campaign::SetSavedLevel(int level) {
@@ -93,6 +125,7 @@ bool Campaign::Play(const std::optional<Layout>& layout, const json& built, cons
                           std::to_string(layout->cars);
         return false;
     }
+    PassTutorials(built);
     const long long start = mGame.Frame();
     LevelPlayer player(mGame, *layout, mHeld);
     const std::string failure = player.Play();

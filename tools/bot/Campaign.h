@@ -17,10 +17,10 @@ class Campaign {
 public:
     Campaign(GameSession& game, std::filesystem::path assets, BotReport& report);
 
-    // Normal levels first to last, from the saved "LEVEL" set to first and
-    // each next one built by `level-next`, as the win screen's button does.
-    // A level not won moves the saved level on by hand. Ends with a "next"
-    // record: the level `level-next` built after the last.
+    // Normal levels first to last, from the saved "LEVEL" set to first; after
+    // a win the next one comes from the win screen's claim button, clicked.
+    // A level not won moves the saved level on by hand (and `level-next`).
+    // Ends with a "next" record: the level built after the last.
     void PlayLevels(int first, int last);
 
     // Challenges first to last, each built by `challenge-start`.
@@ -32,6 +32,13 @@ public:
     const HoldTally& Held() const { return mHeld; }
 
 private:
+    // The device online, before the first layout.
+    void Prepare();
+    // Takes the win screen's plain claim as a player does and answers the
+    // state of the next level it builds.
+    nlohmann::json ClaimAndGoOn();
+    // Clicks past a tutorial that holds play at the level just built.
+    void PassTutorials(const nlohmann::json& built);
     // The layout of a shipped file, or nullopt with the reason in the record.
     std::optional<Layout> LoadLayout(const std::string& folder, const std::string& kind, int index,
                                      nlohmann::json& record) const;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kKinds = static_cast<int>(IconKind::Sound) + 1;
+constexpr int kKinds = static_cast<int>(IconKind::NoSignal) + 1;
 
 TEST(GameIconsTest, EveryIconDrawsItsPictureNotTheMissingGlyphFrame) {
     ASSERT_TRUE(rr::FontAtlas::Get(rr::FontFace::Icons).Loaded())

@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Angles.h"
+#include "engine/scene/Screen.h"
 #include "game/audio/MusicsManager.h"
+#include "game/core/LotSize.h"
 #include "tests/game/core/LevelFlowFixture.h"
 
 #include <cmath>
@@ -314,17 +316,60 @@ TEST(GameManagerCameraTest, OffsetsByTemplateIndex) {
 TEST_F(LevelFlowTest, SetCameraMovesAlongTheCamerasForwardAxisAndALevelStartMovesItBack) {
     Start();
     rr::Transform& camera = rr::Camera::Main()->GetTransform();
-    const glm::vec3 home = GameManager::cameraPos;
-    EXPECT_EQ(home, glm::vec3(0.0f, 20.0f, 0.0f));
+    EXPECT_EQ(GameManager::cameraPos, glm::vec3(0.0f, 20.0f, 0.0f));
+    const glm::vec3 framed = camera.Position();
     manager->level = 6;
     manager->SetCamera();
-    EXPECT_NEAR(camera.Position().y, 23.0f, 1e-4f) << "looking down, -3 forward is 3 up";
+    EXPECT_NEAR(camera.Position().y, framed.y + 3.0f, 1e-4f) << "looking down, -3 forward is 3 up";
     manager->level = 8;
     manager->SetCamera();
-    EXPECT_NEAR(camera.Position().y, 23.0f, 1e-4f);
+    EXPECT_NEAR(camera.Position().y, framed.y + 3.0f, 1e-4f);
     manager->InitLevel();
-    EXPECT_EQ(camera.Position(), home);
+    EXPECT_EQ(camera.Position(), framed) << "every start frames its lot from the first frame's pose";
 }
+
+struct FramingCase {
+    const char* lot;
+    float scale;
+    int width;
+    int height;
+};
+
+class LotFramingTest : public LevelFlowTest, public ::testing::WithParamInterface<FramingCase> {};
+
+TEST_P(LotFramingTest, TheRingAndTheExitShowInTheBandBetweenTheHudRowsAndFillIt) {
+    const FramingCase& framing = GetParam();
+    const int width = rr::Screen::Width();
+    const int height = rr::Screen::Height();
+    rr::Screen::SetSize(framing.width, framing.height);
+    Start(std::vector<rr::Template>(GameManager::MAX_LEVEL,
+                                    MakeLevel(0, TinyLevel().Map(framing.lot).Scaled(framing.scale))));
+    const LotSize& size = *FindLotSize(framing.lot);
+    const float halfX = static_cast<float>(size.columns) * 0.5f;
+    const float halfZ = static_cast<float>(size.rows) * 0.5f;
+    glm::vec2 low{1.0f};
+    glm::vec2 high{0.0f};
+    for (const glm::vec3 corner :
+         {glm::vec3(-halfX - 3.9f, 0.0f, -halfZ - 1.9f), glm::vec3(halfX + 1.9f, 0.0f, halfZ + 1.9f)}) {
+        const glm::vec3 at = rr::Camera::Main()->WorldToViewportPoint(corner * framing.scale);
+        low = glm::min(low, glm::vec2(at));
+        high = glm::max(high, glm::vec2(at));
+    }
+    EXPECT_GE(low.x, GameManager::kBandLeft - 1e-3f);
+    EXPECT_LE(high.x, GameManager::kBandRight + 1e-3f);
+    EXPECT_GE(low.y, GameManager::kBandBottom - 1e-3f);
+    EXPECT_LE(high.y, GameManager::kBandTop + 1e-3f);
+    const bool fillsWidth = high.x - low.x > 0.98f * (GameManager::kBandRight - GameManager::kBandLeft);
+    const bool fillsHeight = high.y - low.y > 0.98f * (GameManager::kBandTop - GameManager::kBandBottom);
+    EXPECT_TRUE(fillsWidth || fillsHeight) << "the lot is shown as large as the band allows";
+    rr::Screen::SetSize(width, height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lots, LotFramingTest,
+    ::testing::Values(FramingCase{"3x3", 1.0f, 1080, 1920}, FramingCase{"3x3", 1.0f, 1080, 2400},
+                      FramingCase{"4x8", 1.0f, 1080, 1920}, FramingCase{"9x9", 0.8f, 1080, 2400},
+                      FramingCase{"15x25", 0.55f, 1080, 1920}, FramingCase{"15x25", 0.55f, 1080, 2400}));
 
 TEST_F(LevelFlowTest, EquippingASkinOwnsItAndPutsItOn) {
     Start();

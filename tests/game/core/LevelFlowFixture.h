@@ -30,6 +30,7 @@ struct TinyLevel {
     std::vector<std::vector<Routine>> pedestrians; // legs of each pedestrian; empty: no "Human"
     glm::vec3 position{0.0f};
     float yaw = 0.0f;
+    float scale = 1.0f;
     bool controlled = false; // cars carry a CarControler
 
     TinyLevel& Controlled() {
@@ -48,6 +49,10 @@ struct TinyLevel {
         pedestrians = std::move(legs);
         return *this;
     }
+    TinyLevel& Scaled(float factor) {
+        scale = factor;
+        return *this;
+    }
     TinyLevel& At(glm::vec3 where, float degrees) {
         position = where;
         yaw = degrees;
@@ -62,6 +67,7 @@ inline rr::Template MakeLevel(int id, const TinyLevel& shape = TinyLevel()) {
     rr::TemplateNode root("level_" + std::to_string(id));
     root.localPosition = shape.position;
     root.localRotation = glm::quat(glm::radians(glm::vec3(0.0f, shape.yaw, 0.0f)));
+    root.localScale = glm::vec3(shape.scale);
     rr::TemplateNode& map = root.AddChild(shape.map);
     map.AddChild("Decorations").localPosition = {1.0f, 0.0f, 2.0f};
     rr::TemplateNode& cars = root.AddChild("Cars");

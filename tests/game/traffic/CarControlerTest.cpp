@@ -90,7 +90,8 @@ TEST_F(CarControlerTest, CreationDressesTheCarAndReadsItsLength) {
     EXPECT_TRUE(car.trail);
     EXPECT_EQ(car._touchStatus, Status::None);
     EXPECT_EQ(car._vibrateDirection, CarControler::VibrateDirection::None);
-    EXPECT_NEAR(car.cameraZDist, 20.0f, 1e-4f);
+    // The depth under the camera as the level start framed it, before the car woke.
+    EXPECT_NEAR(car.cameraZDist, rr::Camera::Main()->WorldToScreenPoint(transform.Position()).z, 1e-4f);
 }
 
 TEST_F(CarControlerTest, SizeCarNamesTheThreeLengthsAndNothingElse) {

@@ -1,0 +1,283 @@
+#include "game/scene/GameDialogs.h"
+
+#include "engine/scene/Scene.h"
+#include "game/content/Icon.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/SettingManager.h"
+#include "game/ui/UiKit.h"
+#include "game/ui/UiPalette.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr glm::vec4 kBlue{0.22f, 0.55f, 0.95f, 1.0f};
+constexpr glm::vec4 kPurple{0.55f, 0.38f, 0.85f, 1.0f};
+constexpr glm::vec4 kClear{0.0f};
+
+rr::GameObject& Backdrop(rr::Transform& canvas, const std::string& name) {
+    rr::RectTransform& rect = rr::RectTransform::Create(canvas.GetGameObject().GetScene(), name, &canvas);
+    rect.Stretch();
+    rect.GetGameObject().AddComponent<rr::Image>().colour = UiPalette::kBackdrop;
+    rect.GetGameObject().SetActive(false);
+    return rect.GetGameObject();
+}
+
+// A dialog drawn over one of the shared backdrops: its own is see-through
+// (it still swallows presses), so the dimming is never doubled.
+DialogParts OverBackdrop(DialogParts parts) {
+    parts.root.GetComponent<rr::Image>()->colour = kClear;
+    return parts;
+}
+
+void OnClose(DialogParts& parts, std::function<void()> close) {
+    parts.btnClose.onClick.AddListener(std::move(close));
+}
+
+void NoClose(DialogParts& parts) {
+    parts.btnClose.GetGameObject().SetActive(false);
+}
+
+rr::Transform& Panel(DialogParts& parts) {
+    return parts.panel.GetTransform();
+}
+
+// A dialog whose content arrives with its own feature: the frame, its icon
+// and its close control, so every screen operation can run already.
+DialogParts Frame(const UiKit& kit, rr::Transform& canvas, const std::string& name, const std::string& title,
+                  IconKind icon, glm::vec2 size = {900.0f, 1100.0f}) {
+    DialogParts parts = kit.Dialog(canvas, name, size, title);
+    kit.IconImage(Panel(parts), "Icon", {0.0f, size.y * 0.5f - 300.0f}, 200.0f, icon);
+    return parts;
+}
+
+// The coins on offer beside a coin icon, inside a claim button.
+rr::Text& CoinOffer(const UiKit& kit, rr::Button& button, float x, float fontSize) {
+    rr::Text& offer =
+        kit.HudLabel(button.GetTransform(), "txtCoin", {x, 0.0f}, {300.0f, fontSize * 1.4f}, "+ 0", fontSize);
+    kit.IconImage(button.GetTransform(), "Coin", {x + 190.0f, 0.0f}, fontSize * 1.4f, IconKind::Coin);
+    return offer;
+}
+
+void BuildSetting(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
+    DialogParts parts = OverBackdrop(kit.Dialog(canvas, "dialogSetting", {900.0f, 820.0f}, "Settings"));
+    rr::Transform& panel = Panel(parts);
+    SettingManager& settings = parts.root.AddComponent<SettingManager>();
+
+    // Pressing beside the panel closes the dialog too.
+    rr::RectTransform& outside =
+        kit.Rect(parts.root.GetTransform(), "backgroundClose", {0.0f, 0.0f}, {0.0f, 0.0f});
+    outside.Stretch();
+    outside.GetGameObject().AddComponent<rr::Image>().colour = kClear;
+    settings.backgroundClose = outside.GetGameObject().AddComponent<rr::Button>();
+    outside.GetTransform().SetSiblingIndex(0);
+
+    kit.IconImage(panel, "SoundIcon", {-330.0f, 120.0f}, 110.0f, IconKind::Sound).colour = UiPalette::kInk;
+    rr::Image& track =
+        kit.Shape(panel, "volumeBar", {70.0f, 120.0f}, {520.0f, 44.0f}, {0.85f, 0.8f, 0.7f, 1.0f}, 22.0f);
+    kit.Shape(track.GetTransform(), "Fill", {0.0f, 0.0f}, {0.0f, 0.0f}, UiPalette::kGreen, 22.0f);
+    rr::Image& handle =
+        kit.Shape(track.GetTransform(), "Handle", {0.0f, 0.0f}, {84.0f, 84.0f}, UiPalette::kCaption, 42.0f);
+    handle.outlineWidth = 6.0f;
+    handle.outlineColour = UiPalette::kPanelEdge;
+    settings.volumeBar = track.GetGameObject().AddComponent<rr::Slider>();
+
+    kit.IconImage(panel, "VibrateIcon", {-330.0f, -110.0f}, 110.0f, IconKind::Vibrate).colour =
+        UiPalette::kInk;
+    settings.btnVibrate =
+        kit.Button(panel, "btnVibrate", {-60.0f, -110.0f}, {220.0f, 120.0f}, UiPalette::kGreen, "On");
+    settings.btnNotVibrate =
+        kit.Button(panel, "btnNotVibrate", {200.0f, -110.0f}, {220.0f, 120.0f}, UiPalette::kRed, "Off");
+    Icon& on = kit.IconImage(panel, "vibrate", {-60.0f, -230.0f}, 70.0f, IconKind::Check);
+    on.colour = UiPalette::kGreen;
+    Icon& off = kit.IconImage(panel, "notVibrate", {200.0f, -230.0f}, 70.0f, IconKind::Check);
+    off.colour = UiPalette::kRed;
+    on.GetGameObject().SetActive(false);
+    settings.vibrate = on.GetGameObject();
+    settings.notVibrate = off.GetGameObject();
+    settings.btnClose = parts.btnClose;
+    screens.dialogSetting = parts.root;
+}
+
+void BuildWin(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
+    DialogParts parts = kit.Dialog(canvas, "dialogWin", {960.0f, 1180.0f}, "Well Done!");
+    NoClose(parts);
+    rr::Transform& panel = Panel(parts);
+    kit.IconImage(panel, "Trophy", {0.0f, 290.0f}, 200.0f, IconKind::Trophy).colour = {1.0f, 0.75f, 0.15f,
+                                                                                       1.0f};
+
+    // Five segments of a fifth each: x2 x3 x5 x3 x2.
+    const float width = 800.0f;
+    rr::Image& bar = kit.Shape(panel, "bonusBar", {0.0f, 60.0f}, {width, 110.0f}, UiPalette::kInk, 24.0f);
+    rr::Transform& barRect = bar.GetTransform();
+    const std::array<glm::vec4, 5> colours = {UiPalette::kOrange, UiPalette::kGreen, kPurple,
+                                              UiPalette::kGreen, UiPalette::kOrange};
+    rr::RectTransform& frames = kit.Rect(barRect, "Frames", {0.0f, 0.0f}, {width, 110.0f});
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const float x = (static_cast<float>(i) - 2.0f) * width / 5.0f;
+        rr::Image& segment =
+            kit.Shape(barRect, "x" + std::to_string(i), {x, 0.0f}, {150.0f, 90.0f}, colours[i], 18.0f);
+        kit.HudLabel(segment.GetTransform(), "Text", {0.0f, 0.0f}, {150.0f, 90.0f},
+                     "x" + std::to_string(screens.bonusList[i]), 56.0f);
+        rr::Image& frame = kit.Shape(frames.GetTransform(), std::to_string(i), {x, 0.0f}, {166.0f, 122.0f},
+                                     {1.0f, 0.95f, 0.3f, 0.45f}, 24.0f);
+        frame.outlineWidth = 10.0f;
+        frame.outlineColour = {1.0f, 0.95f, 0.3f, 1.0f};
+        frame.GetGameObject().SetActive(false);
+    }
+    frames.GetTransform().SetSiblingIndex(barRect.ChildCount() - 1);
+    rr::Image& needle =
+        kit.Shape(barRect, "targetBonus", {0.0f, 0.0f}, {22.0f, 170.0f}, UiPalette::kCaption, 11.0f);
+    needle.outlineWidth = 5.0f;
+    needle.outlineColour = UiPalette::kInk;
+    screens.bonusBar = bar;
+    screens.frameParent = frames.GetGameObject();
+    screens.targetBonus = *needle.GetComponent<rr::RectTransform>();
+
+    rr::Button& ads =
+        kit.Button(panel, "btnAddCoinAds", {0.0f, -190.0f}, {680.0f, 180.0f}, UiPalette::kGreen, "");
+    kit.IconImage(ads.GetTransform(), "Ad", {-250.0f, 0.0f}, 90.0f, IconKind::Play).colour =
+        UiPalette::kCaption;
+    screens.txtAdsCoin = CoinOffer(kit, ads, -20.0f, 76.0f);
+    screens.btnAddCoinAds = ads;
+    rr::Button& plain = kit.Button(panel, "btnAddCoin", {0.0f, -400.0f}, {480.0f, 130.0f}, kBlue, "");
+    screens.txtAddCoin = CoinOffer(kit, plain, -60.0f, 58.0f);
+    screens.btnAddCoin = plain;
+    screens.dialogWin = parts.root;
+}
+
+void BuildLose(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
+    DialogParts parts = kit.Dialog(canvas, "dialogLose", {900.0f, 900.0f}, "Level Failed");
+    NoClose(parts);
+    rr::Transform& panel = Panel(parts);
+    kit.IconImage(panel, "Icon", {0.0f, 160.0f}, 200.0f, IconKind::Heart).colour = UiPalette::kRed;
+    kit.Label(panel, "Message", {0.0f, -20.0f}, {760.0f, 100.0f}, "Watch out for pedestrians!", 56.0f);
+    rr::Button& retry =
+        kit.Button(panel, "btnRetry", {0.0f, -250.0f}, {520.0f, 160.0f}, UiPalette::kGreen, "Retry");
+    retry.onClick.AddListener([&screens] { screens.ReplayLevel(); });
+    screens.btnRetry = retry;
+    screens.dialogLose = parts.root;
+}
+
+void BuildChallengeScreens(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
+    DialogParts win = Frame(kit, canvas, "dialogChallengeWin", "Challenge Won!", IconKind::Trophy);
+    NoClose(win);
+    rr::Button& coins =
+        kit.Button(Panel(win), "btnAddCoin", {0.0f, -120.0f}, {560.0f, 160.0f}, UiPalette::kGreen, "");
+    screens.txtAddCoinChallenge = CoinOffer(kit, coins, -60.0f, 70.0f);
+    rr::Button& ticket = kit.Button(Panel(win), "btnAddTicket", {0.0f, -330.0f}, {560.0f, 140.0f},
+                                    UiPalette::kOrange, "Take a ticket");
+    screens.btnAddTicket = ticket;
+    screens.dialogChallengeWin = win.root;
+
+    DialogParts lose = Frame(kit, canvas, "dialogLoseChallenge", "Challenge Failed", IconKind::Heart);
+    NoClose(lose);
+    rr::Button& cancel =
+        kit.Button(Panel(lose), "btnCancel", {0.0f, -250.0f}, {520.0f, 160.0f}, kBlue, "Back");
+    cancel.onClick.AddListener([&screens] { screens.OpenLoseChallenge(false); });
+    screens.btnCancel = cancel;
+    screens.dialogLoseChallenge = lose.root;
+}
+
+// The dialogs over the shared backdrop whose content comes with the shop,
+// the modes and the login calendar.
+void BuildOverBackdrop(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
+    DialogParts shop = OverBackdrop(Frame(kit, canvas, "dialogShop", "Shop", IconKind::Shop));
+    OnClose(shop, [&screens] { screens.CloseShop(); });
+    screens.dialogShop = shop.root;
+
+    DialogParts challenge =
+        OverBackdrop(Frame(kit, canvas, "dialogChallenge", "Challenges", IconKind::Trophy));
+    OnClose(challenge, [&screens] { screens.OpenChallenge(false); });
+    screens.dialogChallenge = challenge.root;
+
+    DialogParts mode =
+        OverBackdrop(Frame(kit, canvas, "dialogMiniGame", "Game Modes", IconKind::Mode, {900.0f, 900.0f}));
+    OnClose(mode, [&screens] { screens.OpenMiniGame(false); });
+    screens.btnChallenge = kit.Button(Panel(mode), "btnChallenge", {0.0f, -60.0f}, {560.0f, 150.0f},
+                                      UiPalette::kOrange, "Challenge");
+    screens.btnOpenRaceIntro =
+        kit.Button(Panel(mode), "btnOpenRaceIntro", {0.0f, -250.0f}, {560.0f, 150.0f}, kPurple, "Race");
+    screens.dialogMiniGame = mode.root;
+
+    DialogParts intro =
+        OverBackdrop(Frame(kit, canvas, "dialogRaceIntro", "Race", IconKind::Trophy, {900.0f, 900.0f}));
+    OnClose(intro, [&screens] { screens.OpenRaceIntro(false); });
+    screens.btnRace =
+        kit.Button(Panel(intro), "btnRace", {0.0f, -220.0f}, {560.0f, 150.0f}, UiPalette::kGreen, "Start");
+    screens.dialogRaceIntro = intro.root;
+
+    DialogParts login = OverBackdrop(Frame(kit, canvas, "dialogLogin", "Daily Reward", IconKind::Calendar));
+    OnClose(login, [&screens] { screens.OpenLogin(false); });
+    screens.dialogLogin = login.root;
+
+    DialogParts notice =
+        OverBackdrop(kit.Dialog(canvas, "dialogNotice", {860.0f, 640.0f}, "Leave the race?"));
+    NoClose(notice);
+    screens.btnYes =
+        kit.Button(Panel(notice), "btnYes", {-190.0f, -150.0f}, {300.0f, 140.0f}, UiPalette::kRed, "Leave");
+    screens.btnNo =
+        kit.Button(Panel(notice), "btnNo", {190.0f, -150.0f}, {300.0f, 140.0f}, UiPalette::kGreen, "Stay");
+    screens.dialogNotice = notice.root;
+}
+
+// Dialogs with their own dimming, or none: they stand over whatever is open.
+void BuildStandAlone(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
+    DialogParts daily = Frame(kit, canvas, "dialogDaily", "Daily Tasks", IconKind::Calendar);
+    OnClose(daily, [&screens] { screens.OpenDaily(false); });
+    screens.dialogDaily = daily.root;
+
+    DialogParts chest = Frame(kit, canvas, "dialogChest", "Lucky Chest", IconKind::Chest);
+    OnClose(chest, [&screens] { screens.CloseLuckyChest(); });
+    screens.dialogChest = chest.root;
+
+    DialogParts board = Frame(kit, canvas, "dialogRaceInfor", "Race Board", IconKind::Trophy);
+    OnClose(board, [&screens] { screens.OpenRaceInfor(false); });
+    screens.dialogRaceInfor = board.root;
+
+    DialogParts prize = Frame(kit, canvas, "dialogRacePrize", "Race Prize", IconKind::Trophy);
+    OnClose(prize, [&screens] { screens.OpenRacePrize(false); });
+    screens.dialogRacePrize = prize.root;
+}
+
+void BuildNotices(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
+    screens.background1 = Backdrop(canvas, "background1");
+    DialogParts lives =
+        OverBackdrop(Frame(kit, canvas, "dialogMoreLives", "More Lives", IconKind::Heart, {860.0f, 860.0f}));
+    OnClose(lives, [&screens] { screens.OpenMoreLives(false); });
+    screens.dialogMoreLives = lives.root;
+
+    DialogParts offline =
+        Frame(kit, canvas, "dialogNoInternet", "No Connection", IconKind::NoSignal, {860.0f, 860.0f});
+    kit.Label(Panel(offline), "Message", {0.0f, -120.0f}, {720.0f, 200.0f},
+              "Check your internet connection and try again.", 54.0f);
+    OnClose(offline, [&screens] { screens.OpenCheckInternet(false); });
+    screens.dialogNoInternet = offline.root;
+
+    screens.background2 = Backdrop(canvas, "background2");
+    DialogParts failed = OverBackdrop(
+        Frame(kit, canvas, "dialogLoadAdsFails", "Ad Unavailable", IconKind::Play, {860.0f, 860.0f}));
+    kit.Label(Panel(failed), "Message", {0.0f, -120.0f}, {720.0f, 200.0f},
+              "No video could be played. Please try again later.", 54.0f);
+    OnClose(failed, [&screens] { screens.OpenNoInternet(false); });
+    screens.dialogLoadAdsFails = failed.root;
+
+    DialogParts loading = kit.Dialog(canvas, "dialogLoadingAds", {700.0f, 360.0f}, "Loading ad...");
+    NoClose(loading);
+    screens.dialogLoadingAds = loading.root;
+}
+
+} // namespace
+
+void GameDialogs::Build(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
+    screens.background = Backdrop(canvas, "background");
+    BuildSetting(kit, canvas, screens);
+    BuildOverBackdrop(kit, canvas, screens);
+    BuildWin(kit, canvas, screens);
+    BuildLose(kit, canvas, screens);
+    BuildChallengeScreens(kit, canvas, screens);
+    BuildStandAlone(kit, canvas, screens);
+    BuildNotices(kit, canvas, screens);
+}

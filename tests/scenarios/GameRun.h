@@ -1,0 +1,45 @@
+#pragma once
+
+// Runs the real executable headless over a script and reads its answers, one
+// JSON line each, as bots and QA scripts do.
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+struct GameRun {
+    std::vector<nlohmann::json> answers;
+    int exitCode = -1;
+};
+
+inline std::filesystem::path TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("ringroad-scenario-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline GameRun RunGame(const std::filesystem::path& dataDir, const std::string& script,
+                       const std::string& extra = "") {
+    const auto scriptFile = dataDir / "script.txt";
+    std::ofstream(scriptFile) << script;
+    const std::string command = std::string(RINGROAD_EXECUTABLE) + " --headless --data-dir " +
+                                dataDir.string() + " --script " + scriptFile.string() + " " + extra +
+                                " 2>/dev/null";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 65536> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        run.answers.push_back(nlohmann::json::parse(buffer.data()));
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}

@@ -1,0 +1,192 @@
+// The screens as a player meets them, through the automation protocol: the
+// loading screen, the HUD dialogs and the win screen, by path and by click.
+#include "tests/scenarios/GameRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Has(const nlohmann::json& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+TEST(ScreensScenarioTest, TheSplashThenTheBarThenTheFirstLevelAtElevenSeconds) {
+    const auto dir = TempDir("loading");
+    const GameRun run = RunGame(dir, "advance 3.9\n"
+                                     "state\n"
+                                     "advance 3.6\n"
+                                     "state\n"
+                                     "value Canvas/loadingDialog/loadBar\n"
+                                     "advance 3.4\n"
+                                     "state\n"
+                                     "advance 0.15\n"
+                                     "state\n"
+                                     "text Canvas/txtLevel\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 10u);
+    EXPECT_TRUE(Has(run.answers[1]["dialogs"], "loadingTav"));
+    EXPECT_TRUE(Has(run.answers[3]["dialogs"], "loadingDialog"));
+    EXPECT_NEAR(run.answers[4]["value"].get<double>(), 0.5, 0.01);
+    EXPECT_EQ(run.answers[6]["loading"], true);
+    EXPECT_EQ(run.answers[6]["map"], nullptr) << "no level before 11 s";
+    EXPECT_EQ(run.answers[8]["loading"], false);
+    EXPECT_EQ(run.answers[8]["map"], "3x3");
+    EXPECT_EQ(run.answers[8]["dialogs"], nlohmann::json::array());
+    EXPECT_EQ(run.answers[9]["text"], "Level 0");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScreensScenarioTest, DialogsHoldPlayWhileOpenAndOfflinePressesAskForAConnection) {
+    const auto dir = TempDir("dialogs");
+    const GameRun run = RunGame(dir, "network on\n"
+                                     "loading-skip\n"
+                                     "click Canvas/groupBtn/btnSetting\n"
+                                     "state\n"
+                                     "click Canvas/dialogSetting/Panel/btnClose\n"
+                                     "state\n"
+                                     "click Canvas/groupBtn/btnDaily\n"
+                                     "state\n"
+                                     "click Canvas/dialogDaily/Panel/btnClose\n"
+                                     "network off\n"
+                                     "drag Level/Cars/0 0 2\n"
+                                     "state\n"
+                                     "click Canvas/dialogNoInternet/Panel/btnClose\n"
+                                     "state\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 14u);
+    EXPECT_EQ(run.answers[1]["tutor"], true) << "the first level shows the hand";
+    EXPECT_EQ(run.answers[3]["isPlay"], false);
+    EXPECT_EQ(run.answers[3]["dialogs"], nlohmann::json::array({"dialogSetting"}));
+    EXPECT_EQ(run.answers[5]["isPlay"], true);
+    EXPECT_EQ(run.answers[5]["dialogs"], nlohmann::json::array());
+    EXPECT_EQ(run.answers[7]["isPlay"], true) << "the daily board does not hold play";
+    EXPECT_EQ(run.answers[7]["dialogs"], nlohmann::json::array({"dialogDaily"}));
+    EXPECT_EQ(run.answers[11]["isPlay"], false);
+    EXPECT_EQ(run.answers[11]["dialogs"], nlohmann::json::array({"dialogNoInternet"}));
+    EXPECT_EQ(run.answers[13]["isPlay"], true);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScreensScenarioTest, AWonLevelRevealsTheClaimsAndThePlainClaimPaysAndGoesOn) {
+    const auto dir = TempDir("win");
+    const GameRun run = RunGame(dir, "network on\n"
+                                     "loading-skip\n"
+                                     "drag Level/Cars/0 0 2\n"
+                                     "advance 4\n"
+                                     "state\n"
+                                     "active Canvas/dialogWin/Panel/btnAddCoinAds\n"
+                                     "advance 2.1\n"
+                                     "active Canvas/dialogWin/Panel/btnAddCoinAds\n"
+                                     "active Canvas/dialogWin/Panel/btnAddCoin\n"
+                                     "advance 3\n"
+                                     "active Canvas/dialogWin/Panel/btnAddCoin\n"
+                                     "text Canvas/dialogWin/Panel/btnAddCoin/txtCoin\n"
+                                     "click Canvas/dialogWin/Panel/btnAddCoin\n"
+                                     "state\n"
+                                     "advance 1.6\n"
+                                     "state\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 16u);
+    const nlohmann::json& won = run.answers[4];
+    EXPECT_EQ(won["win"], "done");
+    EXPECT_EQ(won["savedLevel"], 1);
+    EXPECT_TRUE(Has(won["dialogs"], "dialogWin"));
+    EXPECT_TRUE(Has(won["dialogs"], "hidePanel")) << "no claim for the first 2 s";
+    EXPECT_EQ(run.answers[5]["active"], false);
+    EXPECT_EQ(run.answers[7]["active"], true);
+    EXPECT_EQ(run.answers[8]["active"], false);
+    EXPECT_EQ(run.answers[10]["active"], true);
+    const int levelCoin = won["levelCoin"];
+    EXPECT_EQ(run.answers[11]["text"], "+ " + std::to_string(levelCoin));
+    EXPECT_EQ(run.answers[13]["coins"], levelCoin) << "the balance is saved at the claim";
+    EXPECT_EQ(run.answers[15]["level"], 1);
+    EXPECT_EQ(run.answers[15]["dialogs"], nlohmann::json::array());
+    EXPECT_EQ(run.answers[15]["win"], "none");
+    std::filesystem::remove_all(dir);
+}
+
+// The win screen's claim with an ad, for each outcome the ad can have: the
+// multiplied coins only when it was watched to the end, the ad-failure dialog
+// when none could be shown, and the screen left as it was when it was skipped.
+struct RewardedClaimCase {
+    const char* outcome;
+    bool paidMultiplied;
+    bool failureDialog;
+};
+
+class RewardedClaimTest : public ::testing::TestWithParam<RewardedClaimCase> {};
+
+TEST_P(RewardedClaimTest, TheClaimWithAnAdPaysOnlyAWatchedAd) {
+    const RewardedClaimCase& c = GetParam();
+    const auto dir = TempDir(std::string("rewarded-") + c.outcome);
+    const GameRun run = RunGame(dir, std::string("network on\n"
+                                                 "loading-skip\n"
+                                                 "ads next ") +
+                                         c.outcome +
+                                         "\n"
+                                         "drag Level/Cars/0 0 2\n"
+                                         "advance 6.5\n"
+                                         "state\n"
+                                         "click Canvas/dialogWin/Panel/btnAddCoinAds\n"
+                                         "advance 8\n"
+                                         "state\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 9u);
+    const nlohmann::json& won = run.answers[5];
+    ASSERT_TRUE(Has(won["dialogs"], "dialogWin"));
+    const int levelCoin = won["levelCoin"];
+    const int bonus = won["bonusCoef"];
+    const nlohmann::json& after = run.answers[8];
+    EXPECT_FALSE(Has(after["dialogs"], "dialogLoadingAds")) << "the overlay goes with the ad";
+    if (c.paidMultiplied) {
+        EXPECT_EQ(after["coins"], levelCoin * bonus);
+        EXPECT_EQ(after["level"], 1) << "the next level is built";
+    } else {
+        EXPECT_EQ(after["coins"], 0);
+        EXPECT_TRUE(Has(after["dialogs"], "dialogWin")) << "the win screen stays usable";
+    }
+    EXPECT_EQ(Has(after["dialogs"], "dialogLoadAdsFails"), c.failureDialog);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedClaimTest,
+                         ::testing::Values(RewardedClaimCase{"finished", true, false},
+                                           RewardedClaimCase{"skipped", false, false},
+                                           RewardedClaimCase{"failed", false, true}),
+                         [](const auto& info) { return std::string(info.param.outcome); });
+
+TEST(ScreensScenarioTest, APedestrianHitShowsTheBoardThenTheLoseScreenAndRetryReplays) {
+    const auto dir = TempDir("lose");
+    // Car 7 of level 15 drives into the pedestrian's walk.
+    const GameRun run = RunGame(dir, "network on\n"
+                                     "level-start 15\n"
+                                     "drag Level/Cars/7 2 0\n"
+                                     "advance 1.5\n"
+                                     "state\n"
+                                     "advance 2\n"
+                                     "state\n"
+                                     "active Canvas/dialogLose/Panel/btnRetry\n"
+                                     "advance 3\n"
+                                     "active Canvas/dialogLose/Panel/btnRetry\n"
+                                     "click Canvas/dialogLose/Panel/btnRetry\n"
+                                     "advance 1.1\n"
+                                     "state\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 13u);
+    const nlohmann::json& hit = run.answers[4];
+    ASSERT_EQ(hit["isLose"], true);
+    EXPECT_TRUE(Has(hit["dialogs"], "hidePanel")) << "the board stays in view, input blocked";
+    EXPECT_FALSE(Has(hit["dialogs"], "dialogLose"));
+    EXPECT_TRUE(Has(run.answers[6]["dialogs"], "dialogLose"));
+    EXPECT_FALSE(Has(run.answers[6]["dialogs"], "hidePanel"));
+    EXPECT_EQ(run.answers[6]["time"], hit["time"]) << "the lose screen stopped the level timer";
+    EXPECT_EQ(run.answers[7]["active"], false);
+    EXPECT_EQ(run.answers[9]["active"], true);
+    const nlohmann::json& replayed = run.answers[12];
+    EXPECT_EQ(replayed["isLose"], false);
+    EXPECT_EQ(replayed["dialogs"], nlohmann::json::array());
+    EXPECT_EQ(replayed["time"], 1) << "the replayed level's timer runs";
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
