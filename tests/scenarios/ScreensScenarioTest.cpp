@@ -155,6 +155,29 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedClaimTest,
                                            RewardedClaimCase{"failed", false, true}),
                          [](const auto& info) { return std::string(info.param.outcome); });
 
+// Going on to the next level is an interstitial opportunity: the ad shows
+// once the ad client's 30 s since the last full-screen ad (here: since the
+// interstitial loaded, on the wall clock, which headless runs move by hand)
+// have passed, and not before.
+TEST(ScreensScenarioTest, ThePlainClaimOffersAnInterstitialOnceTheSpacingAllows) {
+    for (const bool spaced : {false, true}) {
+        const auto dir = TempDir(spaced ? "interstitial-spaced" : "interstitial-early");
+        const GameRun run = RunGame(dir, std::string("network on\n"
+                                                     "loading-skip\n"
+                                                     "drag Level/Cars/0 0 2\n"
+                                                     "advance 10\n") +
+                                             (spaced ? "clock-advance 40\n" : "clock-advance 5\n") +
+                                             "click Canvas/dialogWin/Panel/btnAddCoin\n"
+                                             "advance 2\n"
+                                             "ads\n");
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_EQ(run.answers.size(), 8u);
+        const nlohmann::json& ads = run.answers[7];
+        EXPECT_EQ(ads["showing"], spaced ? nlohmann::json("INTER") : nlohmann::json(nullptr)) << ads.dump();
+        std::filesystem::remove_all(dir);
+    }
+}
+
 TEST(ScreensScenarioTest, APedestrianHitShowsTheBoardThenTheLoseScreenAndRetryReplays) {
     const auto dir = TempDir("lose");
     // Car 7 of level 15 drives into the pedestrian's walk.
