@@ -50,7 +50,11 @@ inline constexpr std::string_view CHALLENGE_PRIZE_PREFIX = "CHALLENGE_PRIZE";
 inline constexpr std::string_view EVENT_DECORATION = "EVENT_DECORATION";
 inline constexpr std::string_view TUTOR_MINIGAME = "TUTOR_MINIGAME";
 
-// Seconds left before the login calendar may open again (float).
+// The login calendar's count-down: the local midnight of the last claim's day
+// (a date stamp, as text), the length (float, 86400) and the seconds left
+// before the calendar may open again (float).
+inline constexpr std::string_view DAILY_TIME = "DailyTime_";
+inline constexpr std::string_view DAILY_LENGTH = "DailyLength_";
 inline constexpr std::string_view DAILY_TIME_LEFT = "DailyTimeLeft_";
 
 // The effect volume, 0 to 1 (float; absent reads as 1).

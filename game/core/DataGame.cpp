@@ -190,10 +190,10 @@ int DataGame::GetCurrentHeart() const {
 }
 
 void DataGame::SetCurrentDay(int day) {
-    Write(SavedKeys::DAY, day);
+    kSavedDay.Write(day);
 }
 int DataGame::GetCurrentDay() const {
-    return Read(SavedKeys::DAY, 1);
+    return kSavedDay.Read();
 }
 
 void DataGame::SetTotalday() {

@@ -56,6 +56,9 @@ public:
                                                 SavedInt::Mend::ToDefault};
     inline static constexpr SavedInt kSavedTrail{SavedKeys::TRAIL, 0, 0, SkinCounts::kTrail - 1,
                                                  SavedInt::Mend::ToDefault};
+    // The login calendar's row of days; a day beyond it starts the row again.
+    static constexpr int kLoginDays = 7;
+    inline static constexpr SavedInt kSavedDay{SavedKeys::DAY, 1, 1, kLoginDays, SavedInt::Mend::ToDefault};
 
     // Creation: the first skin of every kind owned, first prices, a full set
     // of hearts for a player with none and no recovery running, no seasonal

@@ -1,8 +1,8 @@
 #pragma once
 
-// The door from the level flow and the traffic up to the screens: what a
-// level start, a car press, a pedestrian hit and the win sequence ask of the
-// screen controller, declared here so that neither room includes the ui room.
+// The door from the level flow, the traffic and the meta features up to the
+// screens: what a level start, a car press, a pedestrian hit, the win
+// sequence and a prize ask of the screen controller, declared here so that neither room includes the ui room.
 // The screen controller (CanvasManager) implements it; the scene hands it to
 // GameManager::screens. Without one (a test scene, a tool) the level flow runs
 // bare: the first level is built on the first frame and nothing is shown.
@@ -29,6 +29,12 @@ public:
     virtual void OpenLoseGame(bool isOpen) = 0;
     // Pays coins into the HUD counter with its roll-up and fly-in.
     virtual void AddCoin(int coin) = 0;
+    // The same from the coin burst id (0-2 over the dialog rows, 3 the middle).
+    virtual void AddCoinAnim(int id, int coin) = 0;
+    // Pays tickets into the HUD counter with its roll-up and fly-in.
+    virtual void AddTicket(int ticket) = 0;
+    // The login calendar: opening only while a claim is due.
+    virtual void OpenLogin(bool isOpen) = 0;
     // The HUD buttons of play (hidden while a win screen covers the board).
     virtual void ShowGroupBtn(bool isShown) = 0;
     // Is the login calendar up (a level start then leaves isPlay to it).

@@ -11,6 +11,7 @@
 #include "game/core/LevelWalker.h"
 #include "game/core/ObjectPooling.h"
 #include "game/scene/AdsAutomation.h"
+#include "game/scene/LoginAutomation.h"
 #include "game/traffic/CarControler.h"
 #include "game/traffic/CarControler0.h"
 #include "game/traffic/ManMove.h"
@@ -216,6 +217,10 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
                         }
                         return rr::AutomationReply::Ok(State(*challenge));
                     }));
+
+    server.Register(
+        "login", "login [close]", 0, 1,
+        WithController(loop, [](GameManager&, const Arguments& args) { return LoginAutomation::Run(args); }));
 
     server.Register("level-start", "level-start N (template index)", 1, 1,
                     WithController(loop, [challenge](GameManager& manager, const Arguments& args) {

@@ -1,7 +1,13 @@
 #include "game/scene/GameDialogs.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "game/content/DailyLoginLoader.h"
 #include "game/content/Icon.h"
+#include "game/meta/CountDownDaily.h"
+#include "game/meta/DailyLoginManager.h"
+#include "game/meta/LoginItem.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/SettingManager.h"
 #include "game/ui/UiKit.h"
@@ -181,6 +187,68 @@ void BuildChallengeScreens(const UiKit& kit, rr::Transform& canvas, CanvasManage
     screens.dialogLoseChallenge = lose.root;
 }
 
+// The login calendar's day card, the template of all seven: the day and its
+// prize, the claimed look over it and the claimable highlight around it.
+constexpr glm::vec2 kDayCard{200.0f, 250.0f};
+constexpr glm::vec4 kClaimedLook{0.55f, 0.55f, 0.55f, 0.9f};
+constexpr glm::vec4 kTodayGlow{1.0f, 0.85f, 0.2f, 1.0f};
+
+rr::Template DayCard(const UiKit& kit, rr::Transform& parent) {
+    rr::RectTransform& card = kit.Rect(parent, "itemDay", {0.0f, 0.0f}, kDayCard);
+    rr::Transform& normal =
+        kit.Shape(card.GetTransform(), "Normal", {0.0f, 0.0f}, kDayCard, UiPalette::kPanelEdge, 26.0f)
+            .GetTransform();
+    kit.HudLabel(normal, "txtName", {0.0f, 85.0f}, {190.0f, 60.0f}, "", 44.0f);
+    kit.IconImage(normal, "Coin", {0.0f, 5.0f}, 90.0f, IconKind::Coin);
+    kit.IconImage(normal, "Ticket", {0.0f, 5.0f}, 90.0f, IconKind::Ticket);
+    kit.HudLabel(normal, "txtPrize", {0.0f, -80.0f}, {190.0f, 60.0f}, "", 48.0f);
+
+    rr::Image& claimed =
+        kit.Shape(card.GetTransform(), "claimed", {0.0f, 0.0f}, kDayCard, kClaimedLook, 26.0f);
+    kit.HudLabel(claimed.GetTransform(), "txtNameClaimed", {0.0f, 85.0f}, {190.0f, 60.0f}, "", 44.0f);
+    kit.IconImage(claimed.GetTransform(), "Check", {0.0f, 5.0f}, 100.0f, IconKind::Check).colour =
+        UiPalette::kGreen;
+    kit.HudLabel(claimed.GetTransform(), "txtPrizeClaimed", {0.0f, -80.0f}, {190.0f, 60.0f}, "", 48.0f);
+    claimed.GetGameObject().SetActive(false);
+
+    rr::Image& today = kit.Shape(card.GetTransform(), "today", {0.0f, 0.0f}, kDayCard + 16.0f, kClear, 32.0f);
+    today.outlineWidth = 10.0f;
+    today.outlineColour = kTodayGlow;
+    today.GetGameObject().SetActive(false);
+
+    card.GetGameObject().AddComponent<LoginItem>();
+    card.GetGameObject().SetActive(false);
+    return rr::Template::Capture(card.GetGameObject());
+}
+
+// The calendar: seven cards in rows of four, the count-down to the next
+// claim and the claim button; its manager and timer live on the canvas.
+void BuildLogin(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
+    DialogParts login = OverBackdrop(
+        Frame(kit, canvas, "dialogLogin", "Daily Reward", IconKind::Calendar, {960.0f, 1300.0f}));
+    OnClose(login, [&screens] { screens.OpenLogin(false); });
+    rr::Transform& panel = Panel(login);
+    DailyLoginManager& manager = canvas.GetGameObject().AddComponent<DailyLoginManager>();
+    manager.datas = DailyLoginLoader::Load();
+
+    rr::RectTransform& list = kit.Rect(panel, "listDays", {0.0f, -20.0f}, {860.0f, 520.0f});
+    rr::GridLayoutGroup& grid = list.GetGameObject().AddComponent<rr::GridLayoutGroup>();
+    grid.fitContent = false;
+    grid.cellSize = kDayCard;
+    grid.spacing = {20.0f, 20.0f};
+    grid.columns = 4;
+    manager.listDays = list.GetGameObject();
+    manager.itemDay = DayCard(kit, panel);
+
+    kit.Label(panel, "Next", {0.0f, -335.0f}, {700.0f, 60.0f}, "Next reward in", 46.0f);
+    CountDownDaily& timer = canvas.GetGameObject().AddComponent<CountDownDaily>();
+    timer.timerText = kit.Label(panel, "timerText", {0.0f, -395.0f}, {700.0f, 70.0f}, "", 58.0f);
+    manager.cowntDown = timer;
+    manager.btnClaim =
+        kit.Button(panel, "btnClaim", {0.0f, -525.0f}, {520.0f, 150.0f}, UiPalette::kGreen, "Claim");
+    screens.dialogLogin = login.root;
+}
+
 // The dialogs over the shared backdrop whose content comes with the shop,
 // the modes and the login calendar.
 void BuildOverBackdrop(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
@@ -209,9 +277,7 @@ void BuildOverBackdrop(const UiKit& kit, rr::Transform& canvas, CanvasManager& s
         kit.Button(Panel(intro), "btnRace", {0.0f, -220.0f}, {560.0f, 150.0f}, UiPalette::kGreen, "Start");
     screens.dialogRaceIntro = intro.root;
 
-    DialogParts login = OverBackdrop(Frame(kit, canvas, "dialogLogin", "Daily Reward", IconKind::Calendar));
-    OnClose(login, [&screens] { screens.OpenLogin(false); });
-    screens.dialogLogin = login.root;
+    BuildLogin(kit, canvas, screens);
 
     DialogParts notice =
         OverBackdrop(kit.Dialog(canvas, "dialogNotice", {860.0f, 640.0f}, "Leave the race?"));

@@ -143,6 +143,7 @@ void CanvasManager::EndLoading() {
         GameManager::instance->InitLevel();
     }
     MaxAdsClient::Instance().ToggleBanner(true);
+    OpenLogin(true);
 }
 
 void CanvasManager::SetAds(const std::string& placement) {

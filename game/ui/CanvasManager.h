@@ -135,7 +135,7 @@ public:
     void OpenLuckyChest();
     void CloseLuckyChest();
     void OpenDaily(bool isOpen);
-    void OpenLogin(bool isOpen);
+    void OpenLogin(bool isOpen) override;
     void OpenChallenge(bool isOpen);
     void OpenMiniGame(bool isOpen);
     void OpenRaceIntro(bool isOpen);
@@ -164,8 +164,8 @@ public:
 
     // Counters (CoinCounter on this object).
     void AddCoin(int coin) override;
-    void AddCoinAnim(int id, int coin);
-    void AddTicket(int ticket);
+    void AddCoinAnim(int id, int coin) override;
+    void AddTicket(int ticket) override;
     void SetTxtCoin(int coin);
     void SetTxtTicket(int ticket);
 

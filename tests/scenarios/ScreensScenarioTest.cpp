@@ -31,7 +31,8 @@ TEST(ScreensScenarioTest, TheSplashThenTheBarThenTheFirstLevelAtElevenSeconds) {
     EXPECT_EQ(run.answers[6]["map"], nullptr) << "no level before 11 s";
     EXPECT_EQ(run.answers[8]["loading"], false);
     EXPECT_EQ(run.answers[8]["map"], "3x3");
-    EXPECT_EQ(run.answers[8]["dialogs"], nlohmann::json::array());
+    EXPECT_EQ(run.answers[8]["dialogs"], nlohmann::json::array({"dialogLogin"}))
+        << "a first start opens the login calendar over the first level";
     EXPECT_EQ(run.answers[9]["text"], "Level 0");
     std::filesystem::remove_all(dir);
 }
@@ -40,6 +41,7 @@ TEST(ScreensScenarioTest, DialogsHoldPlayWhileOpenAndOfflinePressesAskForAConnec
     const auto dir = TempDir("dialogs");
     const GameRun run = RunGame(dir, "network on\n"
                                      "loading-skip\n"
+                                     "login close\n"
                                      "click Canvas/groupBtn/btnSetting\n"
                                      "state\n"
                                      "click Canvas/dialogSetting/Panel/btnClose\n"
@@ -53,17 +55,17 @@ TEST(ScreensScenarioTest, DialogsHoldPlayWhileOpenAndOfflinePressesAskForAConnec
                                      "click Canvas/dialogNoInternet/Panel/btnClose\n"
                                      "state\n");
     ASSERT_EQ(run.exitCode, 0);
-    ASSERT_EQ(run.answers.size(), 14u);
+    ASSERT_EQ(run.answers.size(), 15u);
     EXPECT_EQ(run.answers[1]["tutor"], true) << "the first level shows the hand";
-    EXPECT_EQ(run.answers[3]["isPlay"], false);
-    EXPECT_EQ(run.answers[3]["dialogs"], nlohmann::json::array({"dialogSetting"}));
-    EXPECT_EQ(run.answers[5]["isPlay"], true);
-    EXPECT_EQ(run.answers[5]["dialogs"], nlohmann::json::array());
-    EXPECT_EQ(run.answers[7]["isPlay"], true) << "the daily board does not hold play";
-    EXPECT_EQ(run.answers[7]["dialogs"], nlohmann::json::array({"dialogDaily"}));
-    EXPECT_EQ(run.answers[11]["isPlay"], false);
-    EXPECT_EQ(run.answers[11]["dialogs"], nlohmann::json::array({"dialogNoInternet"}));
-    EXPECT_EQ(run.answers[13]["isPlay"], true);
+    EXPECT_EQ(run.answers[4]["isPlay"], false);
+    EXPECT_EQ(run.answers[4]["dialogs"], nlohmann::json::array({"dialogSetting"}));
+    EXPECT_EQ(run.answers[6]["isPlay"], true);
+    EXPECT_EQ(run.answers[6]["dialogs"], nlohmann::json::array());
+    EXPECT_EQ(run.answers[8]["isPlay"], true) << "the daily board does not hold play";
+    EXPECT_EQ(run.answers[8]["dialogs"], nlohmann::json::array({"dialogDaily"}));
+    EXPECT_EQ(run.answers[12]["isPlay"], false);
+    EXPECT_EQ(run.answers[12]["dialogs"], nlohmann::json::array({"dialogNoInternet"}));
+    EXPECT_EQ(run.answers[14]["isPlay"], true);
     std::filesystem::remove_all(dir);
 }
 
@@ -71,6 +73,7 @@ TEST(ScreensScenarioTest, AWonLevelRevealsTheClaimsAndThePlainClaimPaysAndGoesOn
     const auto dir = TempDir("win");
     const GameRun run = RunGame(dir, "network on\n"
                                      "loading-skip\n"
+                                     "login close\n"
                                      "drag Level/Cars/0 0 2\n"
                                      "advance 4\n"
                                      "state\n"
@@ -86,22 +89,22 @@ TEST(ScreensScenarioTest, AWonLevelRevealsTheClaimsAndThePlainClaimPaysAndGoesOn
                                      "advance 1.6\n"
                                      "state\n");
     ASSERT_EQ(run.exitCode, 0);
-    ASSERT_EQ(run.answers.size(), 16u);
-    const nlohmann::json& won = run.answers[4];
+    ASSERT_EQ(run.answers.size(), 17u);
+    const nlohmann::json& won = run.answers[5];
     EXPECT_EQ(won["win"], "done");
     EXPECT_EQ(won["savedLevel"], 1);
     EXPECT_TRUE(Has(won["dialogs"], "dialogWin"));
     EXPECT_TRUE(Has(won["dialogs"], "hidePanel")) << "no claim for the first 2 s";
-    EXPECT_EQ(run.answers[5]["active"], false);
-    EXPECT_EQ(run.answers[7]["active"], true);
-    EXPECT_EQ(run.answers[8]["active"], false);
-    EXPECT_EQ(run.answers[10]["active"], true);
+    EXPECT_EQ(run.answers[6]["active"], false);
+    EXPECT_EQ(run.answers[8]["active"], true);
+    EXPECT_EQ(run.answers[9]["active"], false);
+    EXPECT_EQ(run.answers[11]["active"], true);
     const int levelCoin = won["levelCoin"];
-    EXPECT_EQ(run.answers[11]["text"], "+ " + std::to_string(levelCoin));
-    EXPECT_EQ(run.answers[13]["coins"], levelCoin) << "the balance is saved at the claim";
-    EXPECT_EQ(run.answers[15]["level"], 1);
-    EXPECT_EQ(run.answers[15]["dialogs"], nlohmann::json::array());
-    EXPECT_EQ(run.answers[15]["win"], "none");
+    EXPECT_EQ(run.answers[12]["text"], "+ " + std::to_string(levelCoin));
+    EXPECT_EQ(run.answers[14]["coins"], levelCoin) << "the balance is saved at the claim";
+    EXPECT_EQ(run.answers[16]["level"], 1);
+    EXPECT_EQ(run.answers[16]["dialogs"], nlohmann::json::array());
+    EXPECT_EQ(run.answers[16]["win"], "none");
     std::filesystem::remove_all(dir);
 }
 
@@ -121,6 +124,7 @@ TEST_P(RewardedClaimTest, TheClaimWithAnAdPaysOnlyAWatchedAd) {
     const auto dir = TempDir(std::string("rewarded-") + c.outcome);
     const GameRun run = RunGame(dir, std::string("network on\n"
                                                  "loading-skip\n"
+                                                 "login close\n"
                                                  "ads next ") +
                                          c.outcome +
                                          "\n"
@@ -131,12 +135,12 @@ TEST_P(RewardedClaimTest, TheClaimWithAnAdPaysOnlyAWatchedAd) {
                                          "advance 8\n"
                                          "state\n");
     ASSERT_EQ(run.exitCode, 0);
-    ASSERT_EQ(run.answers.size(), 9u);
-    const nlohmann::json& won = run.answers[5];
+    ASSERT_EQ(run.answers.size(), 10u);
+    const nlohmann::json& won = run.answers[6];
     ASSERT_TRUE(Has(won["dialogs"], "dialogWin"));
     const int levelCoin = won["levelCoin"];
     const int bonus = won["bonusCoef"];
-    const nlohmann::json& after = run.answers[8];
+    const nlohmann::json& after = run.answers[9];
     EXPECT_FALSE(Has(after["dialogs"], "dialogLoadingAds")) << "the overlay goes with the ad";
     if (c.paidMultiplied) {
         EXPECT_EQ(after["coins"], levelCoin * bonus);
@@ -164,6 +168,7 @@ TEST(ScreensScenarioTest, ThePlainClaimOffersAnInterstitialOnceTheSpacingAllows)
         const auto dir = TempDir(spaced ? "interstitial-spaced" : "interstitial-early");
         const GameRun run = RunGame(dir, std::string("network on\n"
                                                      "loading-skip\n"
+                                                     "login close\n"
                                                      "drag Level/Cars/0 0 2\n"
                                                      "advance 10\n") +
                                              (spaced ? "clock-advance 40\n" : "clock-advance 5\n") +
@@ -171,8 +176,8 @@ TEST(ScreensScenarioTest, ThePlainClaimOffersAnInterstitialOnceTheSpacingAllows)
                                              "advance 2\n"
                                              "ads\n");
         ASSERT_EQ(run.exitCode, 0);
-        ASSERT_EQ(run.answers.size(), 8u);
-        const nlohmann::json& ads = run.answers[7];
+        ASSERT_EQ(run.answers.size(), 9u);
+        const nlohmann::json& ads = run.answers[8];
         EXPECT_EQ(ads["showing"], spaced ? nlohmann::json("INTER") : nlohmann::json(nullptr)) << ads.dump();
         std::filesystem::remove_all(dir);
     }

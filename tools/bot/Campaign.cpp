@@ -17,7 +17,9 @@ void Campaign::PlayLevels(int first, int last) {
         return;
     }
     Prepare();
-    json state = mGame.Send("loading-skip"); // the loading screen's end builds the saved level
+    mGame.Send("loading-skip"); // the loading screen's end builds the saved level
+    mGame.Send("login close");  // and opens the login calendar when a claim is due
+    json state = mGame.Send("state");
     for (int n = first; n <= last; ++n) {
         json record = {{"kind", "level"}, {"index", n}};
         const std::optional<Layout> layout = LoadLayout("levels", "level", n, record);

@@ -22,10 +22,15 @@ protected:
         loop->RunFrames(1);
     }
 
-    // The first level built, as at the end of the loading screen.
+    // The first level built, as at the end of the loading screen, and the
+    // login calendar a first start opens then closed again, as the player
+    // closes it: play as the tests of the other screens need it.
     void StartPlaying(std::vector<rr::Template> levels = {}) {
         StartLoading(std::move(levels));
         screens->FinishLoading();
+        if (screens->IsLoginOpen()) {
+            screens->OpenLogin(false);
+        }
     }
 
     static bool Shown(const rr::Ref<rr::GameObject>& object) { return object && object->ActiveInHierarchy(); }

@@ -1,0 +1,61 @@
+#include "game/scene/LoginAutomation.h"
+
+#include "engine/prefs/Preferences.h"
+#include "game/common/SavedKeys.h"
+#include "game/meta/DailyLoginManager.h"
+#include "game/ui/CanvasManager.h"
+
+namespace {
+
+constexpr const char* kTypeNames[] = {"COIN", "TICKET", "SKIN"};
+
+nlohmann::json Card(const LoginItem& item) {
+    const auto shown = [](const rr::Ref<rr::GameObject>& part) {
+        return part && part->ActiveSelf();
+    };
+    return {{"name", item.txtName ? item.txtName->text : ""},
+            {"type", kTypeNames[static_cast<int>(item.type)]},
+            {"prize", item.prize},
+            {"claimed", shown(item.claimed)},
+            {"today", shown(item.today)},
+            {"anim", item.IsAnimated()}};
+}
+
+} // namespace
+
+nlohmann::json LoginAutomation::State() {
+    rr::Preferences& prefs = rr::Preferences::Shared();
+    nlohmann::json state = {
+        {"open", CanvasManager::instance != nullptr && CanvasManager::instance->IsLoginOpen()},
+        {"day", prefs.GetInt(SavedKeys::DAY, 1)},
+        {"timeLeft", prefs.GetFloat(SavedKeys::DAILY_TIME_LEFT)},
+        {"stamp", prefs.GetString(SavedKeys::DAILY_TIME)}};
+    const DailyLoginManager* manager = DailyLoginManager::instance;
+    if (manager == nullptr) {
+        return state;
+    }
+    state["curDay"] = manager->curDay;
+    state["claiming"] = manager->IsClaiming();
+    state["timer"] =
+        manager->cowntDown && manager->cowntDown->timerText ? manager->cowntDown->timerText->text : "";
+    nlohmann::json cards = nlohmann::json::array();
+    for (const rr::Ref<LoginItem>& card : manager->Cards()) {
+        if (const LoginItem* item = card.Get()) {
+            cards.push_back(Card(*item));
+        }
+    }
+    state["cards"] = std::move(cards);
+    return state;
+}
+
+rr::AutomationReply LoginAutomation::Run(const rr::AutomationServer::Arguments& args) {
+    if (!args.empty()) {
+        if (args[0] != "close") {
+            return rr::AutomationReply::Error("login: unknown argument '" + args[0] + "' (login [close])");
+        }
+        if (CanvasManager::instance != nullptr && CanvasManager::instance->IsLoginOpen()) {
+            CanvasManager::instance->OpenLogin(false);
+        }
+    }
+    return rr::AutomationReply::Ok(State());
+}
