@@ -191,7 +191,7 @@ void BuildChallengeScreens(const UiKit& kit, rr::Transform& canvas, CanvasManage
 // prize, the claimed look over it and the claimable highlight around it.
 constexpr glm::vec2 kDayCard{200.0f, 250.0f};
 constexpr glm::vec4 kClaimedLook{0.55f, 0.55f, 0.55f, 0.9f};
-constexpr glm::vec4 kTodayGlow{1.0f, 0.85f, 0.2f, 1.0f};
+constexpr glm::vec4 kTodayGlow{0.25f, 0.85f, 0.35f, 1.0f};
 
 rr::Template DayCard(const UiKit& kit, rr::Transform& parent) {
     rr::RectTransform& card = kit.Rect(parent, "itemDay", {0.0f, 0.0f}, kDayCard);
@@ -211,9 +211,10 @@ rr::Template DayCard(const UiKit& kit, rr::Transform& parent) {
     kit.HudLabel(claimed.GetTransform(), "txtPrizeClaimed", {0.0f, -80.0f}, {190.0f, 60.0f}, "", 48.0f);
     claimed.GetGameObject().SetActive(false);
 
-    rr::Image& today = kit.Shape(card.GetTransform(), "today", {0.0f, 0.0f}, kDayCard + 16.0f, kClear, 32.0f);
-    today.outlineWidth = 10.0f;
-    today.outlineColour = kTodayGlow;
+    // A rim of the glow around the card, drawn under it.
+    rr::Image& today =
+        kit.Shape(card.GetTransform(), "today", {0.0f, 0.0f}, kDayCard + 24.0f, kTodayGlow, 36.0f);
+    today.GetTransform().SetSiblingIndex(0);
     today.GetGameObject().SetActive(false);
 
     card.GetGameObject().AddComponent<LoginItem>();
@@ -222,7 +223,8 @@ rr::Template DayCard(const UiKit& kit, rr::Transform& parent) {
 }
 
 // The calendar: seven cards in rows of four, the count-down to the next
-// claim and the claim button; its manager and timer live on the canvas.
+// claim (shown once a claim has started it) and the claim button; its
+// manager and timer live on the canvas.
 void BuildLogin(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
     DialogParts login = OverBackdrop(
         Frame(kit, canvas, "dialogLogin", "Daily Reward", IconKind::Calendar, {960.0f, 1300.0f}));
@@ -240,9 +242,8 @@ void BuildLogin(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens)
     manager.listDays = list.GetGameObject();
     manager.itemDay = DayCard(kit, panel);
 
-    kit.Label(panel, "Next", {0.0f, -335.0f}, {700.0f, 60.0f}, "Next reward in", 46.0f);
     CountDownDaily& timer = canvas.GetGameObject().AddComponent<CountDownDaily>();
-    timer.timerText = kit.Label(panel, "timerText", {0.0f, -395.0f}, {700.0f, 70.0f}, "", 58.0f);
+    timer.timerText = kit.Label(panel, "timerText", {0.0f, -365.0f}, {700.0f, 80.0f}, "", 64.0f);
     manager.cowntDown = timer;
     manager.btnClaim =
         kit.Button(panel, "btnClaim", {0.0f, -525.0f}, {520.0f, 150.0f}, UiPalette::kGreen, "Claim");

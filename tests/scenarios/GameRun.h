@@ -3,6 +3,7 @@
 // Runs the real executable headless over a script and reads its answers, one
 // JSON line each, as bots and QA scripts do.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,11 @@ inline std::filesystem::path TempDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Whether a list of names in an answer ("dialogs") holds name.
+inline bool Has(const nlohmann::json& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
 }
 
 inline GameRun RunGame(const std::filesystem::path& dataDir, const std::string& script,

@@ -6,10 +6,6 @@
 
 namespace {
 
-bool Has(const nlohmann::json& list, const std::string& name) {
-    return std::find(list.begin(), list.end(), name) != list.end();
-}
-
 TEST(ScreensScenarioTest, TheSplashThenTheBarThenTheFirstLevelAtElevenSeconds) {
     const auto dir = TempDir("loading");
     const GameRun run = RunGame(dir, "advance 3.9\n"
