@@ -58,7 +58,8 @@ void DailyLoginManager::Claim() {
 
 rr::Routine DailyLoginManager::ClaimReward() {
     SetClaimInteractable(false);
-    if (LoginItem* item = mCards.at(static_cast<std::size_t>(curDay - 1)).Get()) {
+    const auto index = static_cast<std::size_t>(curDay - 1);
+    if (LoginItem* item = index < mCards.size() ? mCards[index].Get() : nullptr) {
         item->GetPrize();
     }
     NextDay();
