@@ -136,8 +136,9 @@ int Application::Run(const LaunchOptions& options, const GameSetup& setup) {
     Preferences prefs(*store);
     Preferences::Install(&prefs);
 
-    // Only a window is heard; headless and screenshot runs keep sources' state only.
-    AudioDevice audio(windowed ? AudioDevice::Mode::Auto : AudioDevice::Mode::Headless);
+    // Only a window with somewhere to play is heard; headless and screenshot
+    // runs, and a window without audio hardware, keep sources' state only.
+    AudioDevice audio(windowed ? AudioDevice::Mode::Heard : AudioDevice::Mode::Headless);
 
     int exitCode = 0;
     {

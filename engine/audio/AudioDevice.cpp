@@ -49,6 +49,16 @@ bool MayHaveAudioHardware() {
 #endif
 }
 
+bool NullDriverChosen() {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    return drivers != nullptr && std::string_view(drivers) == "null";
+}
+
+// Whether OpenAL's default device could reach anyone's ears.
+bool MayBeHeard() {
+    return EnvironmentSet("ALSOFT_DRIVERS") ? !NullDriverChosen() : MayHaveAudioHardware();
+}
+
 ALCdevice* OpenLoopback() {
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
         return nullptr;
@@ -67,6 +77,11 @@ AudioDevice::AudioDevice(Mode mode) : mEpoch(sNextEpoch++) {
     if (mode == Mode::Headless) {
         return;
     }
+    if (mode == Mode::Heard && !MayBeHeard()) {
+        // A silent OpenAL context costs megabytes and plays to no one.
+        Log::Info("Audio: no audio hardware; the game runs without sound");
+        return;
+    }
     if (!OpenOpenAl()) {
         mOutput = AudioOutput::Headless;
         Log::Warning("Audio: OpenAL could not open any device, not even a silent one; the game runs without "
@@ -80,8 +95,7 @@ bool AudioDevice::OpenOpenAl() {
         setenv("ALSOFT_DRIVERS", "null", 1);
         chooseNull = true;
     }
-    const char* drivers = std::getenv("ALSOFT_DRIVERS");
-    const bool nullDriver = drivers != nullptr && std::string_view(drivers) == "null";
+    const bool nullDriver = NullDriverChosen();
 
     bool loopback = false;
     ALCdevice* device = alcOpenDevice(nullptr);

@@ -32,6 +32,7 @@ class AudioDevice {
 public:
     enum class Mode {
         Auto,     // the default device, or a silent fallback when there is none
+        Heard,    // the default device when anything could play sound, else nothing (the game's window)
         Headless, // open nothing: for tests and the headless game
     };
 

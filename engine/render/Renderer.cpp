@@ -386,7 +386,12 @@ void Renderer::DrawOverlayModel(const OverlayModel& model, int width, int height
 }
 
 void Renderer::FinishScene(int width, int height) {
-    if (mSettings.antialiasing != Antialiasing::Fxaa) {
+    // Before the overlay, the meshes counted are the scene's. A scene of sky
+    // alone (the splash, the loading screen) has no edge the filter would
+    // touch, and its shader is a software rasteriser's longest compile: the
+    // first frame copies the scene instead.
+    const bool edges = mStats.meshes > 0 || mStats.particles > 0;
+    if (mSettings.antialiasing != Antialiasing::Fxaa || !edges) {
         mTarget->Resolve();
         return;
     }

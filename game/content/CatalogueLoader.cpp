@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -22,6 +23,18 @@ std::string NumberedName(std::string_view prefix, int index) {
 LazyTemplate CarEntry(int skin, CarLength length, int variant) {
     return LazyTemplate(
         LazyTemplate::Builder([=] { return SkinCatalogue::CarModel(skin, length, variant); }));
+}
+
+// Levels and challenges are read and checked here, so a bad file still fails
+// the load, but each layout is built when it is first played.
+std::vector<LazyTemplate> LayoutEntries(std::vector<LevelFile> files) {
+    std::vector<LazyTemplate> entries;
+    entries.reserve(files.size());
+    for (LevelFile& file : files) {
+        entries.emplace_back(LazyTemplate::Builder([level = std::make_shared<const LevelFile>(std::move(
+                                                        file))] { return LevelBuilder::Build(*level); }));
+    }
+    return entries;
 }
 
 } // namespace
@@ -44,14 +57,10 @@ std::vector<LevelFile> CatalogueLoader::LoadLevels(const std::filesystem::path& 
 
 void CatalogueLoader::Load(ObjectPooling& pool, const std::filesystem::path& assetsDir) {
     // Everything is built aside first, so a bad file leaves the pool as it was.
-    std::vector<rr::Template> levels;
-    for (const LevelFile& level : LoadLevels(assetsDir / "levels", "level", GameManager::MAX_LEVEL)) {
-        levels.push_back(LevelBuilder::Build(level));
-    }
-    std::vector<rr::Template> challenges;
-    for (const LevelFile& level : LoadLevels(assetsDir / "challenges", "challenge", kChallengeCount)) {
-        challenges.push_back(LevelBuilder::Build(level));
-    }
+    std::vector<LazyTemplate> levels =
+        LayoutEntries(LoadLevels(assetsDir / "levels", "level", GameManager::MAX_LEVEL));
+    std::vector<LazyTemplate> challenges =
+        LayoutEntries(LoadLevels(assetsDir / "challenges", "challenge", kChallengeCount));
 
     std::vector<LongCar> longCars(SkinCatalogue::kCarSkins);
     std::vector<MediumCar> mediumCars(SkinCatalogue::kCarSkins);

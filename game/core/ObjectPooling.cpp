@@ -49,7 +49,7 @@ std::uint32_t IconOf(const std::vector<std::uint32_t>& list, int set, std::strin
     return found != nullptr ? *found : 0u;
 }
 
-rr::Template LayoutOf(const std::vector<rr::Template>& list, int index, std::string_view what) {
+rr::Template LayoutOf(const std::vector<LazyTemplate>& list, int index, std::string_view what) {
     if (index >= 0 && static_cast<std::size_t>(index) < list.size()) {
         return list[static_cast<std::size_t>(index)];
     }

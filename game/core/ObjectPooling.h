@@ -6,8 +6,8 @@
 // it answers lookups by index or by lot-size name. The content loader fills
 // it before its object is activated, and it is read-only afterwards.
 //
-// Car models and environments are LazyTemplate entries: the loader gives
-// each a builder and it is built when first asked for. An environment is the
+// Car models, environments, levels and challenges are LazyTemplate entries:
+// the loader gives each a builder and it is built when first asked for. An environment is the
 // heaviest template (its scenery mesh) and only one is shown at a time, so a
 // GetEnvi lets go of every other environment; asked for again, it is built
 // again, the same as before.
@@ -64,8 +64,8 @@ public:
     std::vector<rr::Template> mans;    // by man skin id
     std::vector<Envi> envis;           // by lot-size class, 0 to 6
     std::vector<rr::Template> trails;  // by trail skin id
-    std::vector<rr::Template> levels;  // by level index, at least GameManager::MAX_LEVEL
-    std::vector<rr::Template> challenges;
+    std::vector<LazyTemplate> levels;  // by level index, at least GameManager::MAX_LEVEL
+    std::vector<LazyTemplate> challenges;
     std::vector<std::uint32_t> carImg;
     std::vector<std::uint32_t> manImg;
     std::vector<std::uint32_t> enviImg;

@@ -60,8 +60,13 @@ bool FrameTarget::Prepare(int width, int height, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, mPlainFramebuffer);
     renderbuffer(mPlainColour, GL_RGBA8, 1);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mPlainColour);
-    renderbuffer(mPlainDepth, GL_DEPTH_COMPONENT24, 1);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mPlainDepth);
+    // The overlay clears the depth it uses, and the scene's is done with by
+    // then: a single-sampled scene lends the overlay its depth buffer.
+    if (samples > 1) {
+        renderbuffer(mPlainDepth, GL_DEPTH_COMPONENT24, 1);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              samples > 1 ? mPlainDepth : mSceneDepth);
     const bool plainComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 

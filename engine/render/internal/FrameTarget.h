@@ -49,7 +49,7 @@ private:
     GLuint mSceneDepth = 0;
     GLuint mPlainFramebuffer = 0;
     GLuint mPlainColour = 0;
-    GLuint mPlainDepth = 0;
+    GLuint mPlainDepth = 0; // when multisampled; else the scene's depth serves
 };
 
 } // namespace rr

@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace rr {
 namespace {
@@ -31,6 +33,27 @@ TEST(AudioDeviceTest, HeadlessOpensNothingAndLendsNothing) {
     const AudioClipPtr clip = std::make_shared<const AudioClip>("c", std::vector<std::int16_t>(10), 1000);
     EXPECT_EQ(device.BufferFor(clip), 0u);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// OpenAL reads its driver list once per process, so Auto here may open
+// whatever the variable said before; Heard must look at it on every opening.
+TEST(AudioDeviceTest, HeardOpensNothingWhereOnlyTheNullDriverWouldPlay) {
+    const char* before = std::getenv("ALSOFT_DRIVERS");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    LogCapture log;
+    {
+        AudioDevice device(AudioDevice::Mode::Heard);
+        EXPECT_EQ(device.Output(), AudioOutput::Headless);
+        EXPECT_EQ(device.AcquireSource(), 0u);
+    }
+    if (before != nullptr) {
+        setenv("ALSOFT_DRIVERS", saved.c_str(), 1);
+    } else {
+        unsetenv("ALSOFT_DRIVERS");
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("without sound"));
 }
 
 TEST(AudioDeviceTest, EachOpeningHasItsOwnEpoch) {

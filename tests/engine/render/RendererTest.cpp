@@ -264,6 +264,12 @@ TEST_F(RendererTest, BackgroundIsThePlainColourOrTheGradient) {
         const Bitmap frame = Draw();
         EXPECT_TRUE(ColourNear(frame, {kWidth / 2, kHeight - 1}, c.top, 8));
         EXPECT_TRUE(ColourNear(frame, {kWidth / 2, 0}, c.bottom, 8));
+        // Sky alone has no edge to smooth: the filtered frame is the sky as drawn.
+        const auto filtered = Renderer::Create({.antialiasing = Antialiasing::Fxaa});
+        const auto unfiltered = Renderer::Create({.antialiasing = Antialiasing::None});
+        ASSERT_TRUE(filtered != nullptr && unfiltered != nullptr);
+        EXPECT_EQ(filtered->RenderToBitmap(kWidth, kHeight).rgba,
+                  unfiltered->RenderToBitmap(kWidth, kHeight).rgba);
     }
 }
 

@@ -126,10 +126,16 @@ TEST(CatalogueLoader, FillsEveryIdTheSavedStateAndTheShopCanProduce) {
     EXPECT_EQ(pool.manImg.size(), 9u);
     EXPECT_EQ(pool.enviImg.size(), 8u);
     EXPECT_EQ(pool.trailImg.size(), 14u);
-    // The level's map node is named by a lot size the catalogue knows.
-    for (const rr::Template& level : pool.levels) {
-        EXPECT_GE(ObjectPooling::LotSizeClass(level.Root().children.front()->name), 0) << level.Name();
+    // Layouts are built when first played, not at load; once built, the
+    // level's map node is named by a lot size the catalogue knows.
+    for (const auto* layouts : {&pool.levels, &pool.challenges}) {
+        for (const LazyTemplate& entry : *layouts) {
+            EXPECT_FALSE(entry.IsBuilt());
+            const rr::Template& level = entry.Get();
+            EXPECT_GE(ObjectPooling::LotSizeClass(level.Root().children.front()->name), 0) << level.Name();
+        }
     }
+    EXPECT_TRUE(pool.GetLevel(70).Child("Cars").IsValid());
 }
 
 TEST(CatalogueLoader, ABadLevelFileIsRefusedAndLeavesThePoolAsItWas) {

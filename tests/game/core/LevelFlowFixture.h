@@ -136,7 +136,7 @@ protected:
         managers.SetActive(false);
         data = &managers.AddComponent<DataGame>();
         pool = &managers.AddComponent<ObjectPooling>();
-        pool->levels = std::move(levels);
+        pool->levels.assign(levels.begin(), levels.end());
         pool->challenges = {MakeLevel(100, TinyLevel().Cars(1))};
         for (const char* lot : {"3x3", "3x5", "4x4", "4x8", "5x6", "9x9", "15x25"}) {
             Envi envi;
