@@ -33,6 +33,8 @@ void SetLabel(const rr::Ref<rr::Text>& label, std::string text) {
 
 void HeartCountDown::Start() {
     curHeart = ReadHeart();
+    // A full pool's step never touches the count, so it is shown from here.
+    SetLabel(curHeartTxt, std::to_string(curHeart));
 }
 
 void HeartCountDown::SaveHeart() {
@@ -85,7 +87,7 @@ std::string HeartCountDown::TimerLabel(float timeToDisplay) {
     return rr::Format("{0:00}:{1:00}:{2:00}", hours, minutes, seconds);
 }
 
-bool HeartCountDown::SpendHeart(HeartCountDown& other, HeartScreens& screens,
+bool HeartCountDown::SpendHeart(HeartCountDown* other, HeartScreens& screens,
                                 std::function<void()> continuation) {
     if (ReadHeart() <= 0) {
         screens.OpenMoreLives();
@@ -94,12 +96,22 @@ bool HeartCountDown::SpendHeart(HeartCountDown& other, HeartScreens& screens,
     screens.BlockInput();
     if (SavedTimeLeft() <= 0.0f) {
         SaveHeart();
-        other.SaveHeart();
+        if (other != nullptr) {
+            other->SaveHeart();
+        }
     }
     SetHeart(curHeart - 1);
-    other.SetHeart(curHeart);
+    SetHeartOf(other, curHeart);
     StartCoroutine(AnimHeart(std::move(continuation)));
     return true;
+}
+
+void HeartCountDown::SetHeartOf(HeartCountDown* display, int heart) {
+    if (display != nullptr) {
+        display->SetHeart(heart);
+        return;
+    }
+    kSavedHeart.Write(heart);
 }
 
 float HeartCountDown::TimeLeft() {

@@ -39,7 +39,7 @@ public:
     // The heart icon the lose-heart animation beats; still otherwise.
     rr::Ref<rr::GameObject> animHeart;
 
-    // First activation: loads curHeart from the pool.
+    // First activation: loads curHeart from the pool and shows it.
     void Start() override;
     void Update() override { ShowHeart(); }
 
@@ -59,12 +59,16 @@ public:
     int GetHeart() const { return curHeart; }
     rr::Ref<rr::GameObject> GetAnimHeart() const { return animHeart; }
 
-    // A mode's entry fee, paid from this display (the other shows the same
-    // count afterwards): without a heart the more-lives offer opens and
-    // nothing else happens; otherwise input is blocked, a period starts if
-    // none runs, one heart goes, the icon beats and then continuation runs.
-    // Returns whether the heart was spent.
-    bool SpendHeart(HeartCountDown& other, HeartScreens& screens, std::function<void()> continuation);
+    // A mode's entry fee, paid from this display (other, when it has been
+    // shown, shows the same count afterwards): without a heart the
+    // more-lives offer opens and nothing else happens; otherwise input is
+    // blocked, a period starts if none runs, one heart goes, the icon beats
+    // and then continuation runs. Returns whether the heart was spent.
+    bool SpendHeart(HeartCountDown* other, HeartScreens& screens, std::function<void()> continuation);
+
+    // SetHeart on a display, or straight into the pool for one that has not
+    // been shown yet (it loads the pool when it first is).
+    static void SetHeartOf(HeartCountDown* display, int heart);
 
     // The label of a time left, clamped at 0 (the hour field is whole hours,
     // the minute field total minutes).

@@ -90,6 +90,7 @@ TEST_F(HeartTimeline, AFirstRunIsAFullPoolWithNoPeriodRunning) {
     EXPECT_EQ(rush->GetHeart(), 5);
     EXPECT_EQ(Label(), "Full");
     EXPECT_EQ(rush->timerText->text, "Full");
+    EXPECT_EQ(rush->curHeartTxt->text, "5") << "a full pool's count shows from the first frame";
     EXPECT_EQ(Left(), 0.0f);
     EXPECT_EQ(CountDownChallenge::instance, challenge);
     EXPECT_EQ(CountDownRushMode::instance, rush);
@@ -98,7 +99,7 @@ TEST_F(HeartTimeline, AFirstRunIsAFullPoolWithNoPeriodRunning) {
 TEST_F(HeartTimeline, TheFirstSpendFromAFullPoolStartsThePeriodAndTheModeGoesOnAfterTheBeat) {
     Launch();
     bool continued = false;
-    ASSERT_TRUE(challenge->SpendHeart(*rush, screens, [&continued] { continued = true; }));
+    ASSERT_TRUE(challenge->SpendHeart(rush, screens, [&continued] { continued = true; }));
     EXPECT_EQ(screens.blocks, 1);
     EXPECT_EQ(Hearts(), 4);
     EXPECT_EQ(rush->GetHeart(), 4) << "the other display shows the same count";
@@ -124,7 +125,7 @@ TEST_F(HeartTimeline, WithoutAHeartTheSpendOnlyOffersMoreLives) {
     prefs.SetString("HeartTime", std::to_string(clock.Now().ToBinary()));
     Launch();
     bool continued = false;
-    EXPECT_FALSE(rush->SpendHeart(*challenge, screens, [&continued] { continued = true; }));
+    EXPECT_FALSE(rush->SpendHeart(challenge, screens, [&continued] { continued = true; }));
     loop->RunSeconds(2.0);
     EXPECT_EQ(screens.moreLives, 1);
     EXPECT_EQ(screens.blocks, 0);
@@ -134,7 +135,7 @@ TEST_F(HeartTimeline, WithoutAHeartTheSpendOnlyOffersMoreLives) {
 
 TEST_F(HeartTimeline, APeriodThatEndsGivesOneHeartAndTheNextPeriodRunsEvenIntoAFullPool) {
     Launch();
-    challenge->SpendHeart(*rush, screens, {});
+    challenge->SpendHeart(rush, screens, {});
     Later(899.0);
     EXPECT_EQ(Hearts(), 4);
     Later(1.0);
@@ -148,7 +149,7 @@ TEST_F(HeartTimeline, APeriodThatEndsGivesOneHeartAndTheNextPeriodRunsEvenIntoAF
 
     // A spend inside that period leaves it running: the heart is back early.
     Later(300.0);
-    challenge->SpendHeart(*rush, screens, {});
+    challenge->SpendHeart(rush, screens, {});
     EXPECT_EQ(Hearts(), 4);
     Later(0.0);
     EXPECT_FLOAT_EQ(Left(), 600.0f);
@@ -159,8 +160,8 @@ TEST_F(HeartTimeline, APeriodThatEndsGivesOneHeartAndTheNextPeriodRunsEvenIntoAF
 
 TEST_F(HeartTimeline, WithBothDisplaysShowingAnEndedPeriodGivesItsHeartOnce) {
     Launch(true);
-    challenge->SpendHeart(*rush, screens, {});
-    challenge->SpendHeart(*rush, screens, {});
+    challenge->SpendHeart(rush, screens, {});
+    challenge->SpendHeart(rush, screens, {});
     ASSERT_EQ(Hearts(), 3);
     Later(900.0);
     loop->RunFrames(5);
@@ -172,7 +173,7 @@ TEST_F(HeartTimeline, ALongAbsenceWithTheGameClosedGivesBackOneHeart) {
     prefs.SetInt("HEART", 5);
     Launch();
     for (int i = 0; i < 5; ++i) {
-        challenge->SpendHeart(*rush, screens, {});
+        challenge->SpendHeart(rush, screens, {});
     }
     ASSERT_EQ(Hearts(), 0);
     loop.reset();
@@ -194,19 +195,19 @@ TEST_F(HeartTimeline, ALongAbsenceWithTheGameClosedGivesBackOneHeart) {
 
 TEST_F(HeartTimeline, WithTheDisplaysClosedTheDueHeartWaitsAndASpendRestartsThePeriod) {
     Launch();
-    challenge->SpendHeart(*rush, screens, {});
+    challenge->SpendHeart(rush, screens, {});
     loop.reset();
     clock.AdvanceSeconds(1000.0);
     Launch();
     EXPECT_LT(Left(), 0.0f);
-    challenge->SpendHeart(*rush, screens, {});
+    challenge->SpendHeart(rush, screens, {});
     EXPECT_EQ(Hearts(), 3);
     EXPECT_EQ(Left(), 900.0f) << "the period starts again at the spend";
 }
 
 TEST_F(HeartTimeline, AClockSetBackLengthensThePeriodWithoutGivingAHeart) {
     Launch();
-    challenge->SpendHeart(*rush, screens, {});
+    challenge->SpendHeart(rush, screens, {});
     Later(-2800.0);
     EXPECT_FLOAT_EQ(Left(), 3700.0f);
     EXPECT_EQ(Label(), "01:61:40") << "minutes are not reduced to the hour";
