@@ -3,6 +3,7 @@
 #include "game/core/DataGame.h"
 
 int CountDownChallenge::ReadHeart() const {
+    // The saved state reads the count as it is; a damaged one is mended first.
     kSavedHeart.Read();
     return DataGame::instance->GetCurrentHeart();
 }
