@@ -22,8 +22,10 @@ inline constexpr std::string_view ADS_SHOP = "ADS_SHOP";
 inline constexpr std::string_view DAY = "DAY";
 inline constexpr std::string_view TOTAL_DAY = "TOTAL_DAY";
 
-// Hearts and their recovery timer (float).
+// Hearts and their recovery timer: the start of the running period (the
+// decimal text of a date stamp) and the seconds left in it (float).
 inline constexpr std::string_view HEART = "HEART";
+inline constexpr std::string_view HEART_TIME = "HeartTime";
 inline constexpr std::string_view HEART_TIME_LEFT = "HeartTimeLeft";
 
 // Skins in use, by kind; owned skins are the prefix + id, holding 1.

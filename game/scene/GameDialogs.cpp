@@ -8,7 +8,10 @@
 #include "game/meta/CountDownDaily.h"
 #include "game/meta/DailyLoginManager.h"
 #include "game/meta/LoginItem.h"
+#include "game/modes/CountDownChallenge.h"
+#include "game/modes/CountDownRushMode.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/MoreLives.h"
 #include "game/ui/SettingManager.h"
 #include "game/ui/UiKit.h"
 #include "game/ui/UiPalette.h"
@@ -65,6 +68,23 @@ rr::Text& CoinOffer(const UiKit& kit, rr::Button& button, float x, float fontSiz
         kit.HudLabel(button.GetTransform(), "txtCoin", {x, 0.0f}, {300.0f, fontSize * 1.4f}, "+ 0", fontSize);
     kit.IconImage(button.GetTransform(), "Coin", {x + 190.0f, 0.0f}, fontSize * 1.4f, IconKind::Coin);
     return offer;
+}
+
+// A mode screen's heart display: the heart with the count on it, and the time
+// to the next heart (or "Full") in a pill beside it.
+template <class Display>
+void HeartDisplay(const UiKit& kit, rr::Transform& panel, glm::vec2 position) {
+    rr::RectTransform& root = kit.Rect(panel, "Hearts", position, {520.0f, 140.0f});
+    Display& display = root.GetGameObject().AddComponent<Display>();
+    Icon& heart = kit.IconImage(root.GetTransform(), "animHeart", {-190.0f, 0.0f}, 140.0f, IconKind::Heart);
+    heart.colour = UiPalette::kRed;
+    display.animHeart = heart.GetGameObject();
+    display.curHeartTxt =
+        kit.HudLabel(heart.GetTransform(), "curHeartTxt", {0.0f, 4.0f}, {120.0f, 90.0f}, "", 64.0f);
+    rr::Image& pill =
+        kit.Shape(root.GetTransform(), "Timer", {70.0f, 0.0f}, {320.0f, 100.0f}, UiPalette::kInk, 50.0f);
+    display.timerText =
+        kit.HudLabel(pill.GetTransform(), "timerText", {0.0f, 0.0f}, {300.0f, 90.0f}, "", 56.0f);
 }
 
 void BuildSetting(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
@@ -260,6 +280,7 @@ void BuildOverBackdrop(const UiKit& kit, rr::Transform& canvas, CanvasManager& s
     DialogParts challenge =
         OverBackdrop(Frame(kit, canvas, "dialogChallenge", "Challenges", IconKind::Trophy));
     OnClose(challenge, [&screens] { screens.OpenChallenge(false); });
+    HeartDisplay<CountDownChallenge>(kit, Panel(challenge), {0.0f, 60.0f});
     screens.dialogChallenge = challenge.root;
 
     DialogParts mode =
@@ -274,6 +295,7 @@ void BuildOverBackdrop(const UiKit& kit, rr::Transform& canvas, CanvasManager& s
     DialogParts intro =
         OverBackdrop(Frame(kit, canvas, "dialogRaceIntro", "Race", IconKind::Trophy, {900.0f, 900.0f}));
     OnClose(intro, [&screens] { screens.OpenRaceIntro(false); });
+    HeartDisplay<CountDownRushMode>(kit, Panel(intro), {0.0f, -30.0f});
     screens.btnRace =
         kit.Button(Panel(intro), "btnRace", {0.0f, -220.0f}, {560.0f, 150.0f}, UiPalette::kGreen, "Start");
     screens.dialogRaceIntro = intro.root;
@@ -314,6 +336,14 @@ void BuildNotices(const UiKit& kit, rr::Transform& canvas, CanvasManager& screen
     DialogParts lives =
         OverBackdrop(Frame(kit, canvas, "dialogMoreLives", "More Lives", IconKind::Heart, {860.0f, 860.0f}));
     OnClose(lives, [&screens] { screens.OpenMoreLives(false); });
+    kit.Label(Panel(lives), "Message", {0.0f, -60.0f}, {720.0f, 160.0f},
+              "Out of hearts! Watch a video to get one now.", 54.0f);
+    rr::Button& addHeart =
+        kit.Button(Panel(lives), "btnAddHeart", {0.0f, -260.0f}, {520.0f, 160.0f}, UiPalette::kGreen, "+1");
+    kit.IconImage(addHeart.GetTransform(), "Play", {-150.0f, 0.0f}, 90.0f, IconKind::Play);
+    kit.IconImage(addHeart.GetTransform(), "Heart", {110.0f, 0.0f}, 90.0f, IconKind::Heart).colour =
+        UiPalette::kRed;
+    lives.root.AddComponent<MoreLives>().btnAddHeart = addHeart;
     screens.dialogMoreLives = lives.root;
 
     DialogParts offline =
