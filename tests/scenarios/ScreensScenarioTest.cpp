@@ -155,6 +155,43 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedClaimTest,
                                            RewardedClaimCase{"failed", false, true}),
                          [](const auto& info) { return std::string(info.param.outcome); });
 
+// The HUD's skip, for each outcome of its rewarded ad: only a watched ad
+// moves the player on to the next level; a failed one says so.
+struct SkipCase {
+    const char* outcome;
+    int savedLevel;
+    bool failureDialog;
+};
+
+class SkipTest : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(SkipTest, OnlyAWatchedAdSkipsTheLevel) {
+    const SkipCase& c = GetParam();
+    const auto dir = TempDir(std::string("skip-") + c.outcome);
+    const GameRun run = RunGame(dir, std::string("network on\n"
+                                                 "loading-skip\n"
+                                                 "login close\n"
+                                                 "advance 2\n"
+                                                 "ads next ") +
+                                         c.outcome +
+                                         "\n"
+                                         "click Canvas/groupBtn/btnSkip\n"
+                                         "advance 7\n"
+                                         "state\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 8u);
+    const nlohmann::json& after = run.answers[7];
+    EXPECT_EQ(after["savedLevel"], c.savedLevel);
+    EXPECT_EQ(after["level"], c.savedLevel) << "the level in play follows the saved one";
+    EXPECT_EQ(Has(after["dialogs"], "dialogLoadAdsFails"), c.failureDialog);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, SkipTest,
+                         ::testing::Values(SkipCase{"finished", 1, false}, SkipCase{"skipped", 0, false},
+                                           SkipCase{"failed", 0, true}),
+                         [](const auto& info) { return std::string(info.param.outcome); });
+
 // Going on to the next level is an interstitial opportunity: the ad shows
 // once the ad client's 30 s since the last full-screen ad (here: since the
 // interstitial loaded, on the wall clock, which headless runs move by hand)
