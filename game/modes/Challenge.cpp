@@ -26,7 +26,10 @@ rr::Ref<Part> PartAt(const rr::Transform& row, std::string_view path) {
 
 } // namespace
 
-void Challenge::Awake() {
+void Challenge::FindParts() {
+    if (btnPlay) {
+        return;
+    }
     const rr::Transform& row = GetTransform();
     btnPlay = PartAt<rr::Button>(row, "btnPlay");
     btnBuy = PartAt<rr::Button>(row, "btnBuy");
@@ -50,6 +53,7 @@ void Challenge::Start() {
 }
 
 void Challenge::SetData(const ScriptableChallengeData& data) {
+    FindParts();
     challengeNum = data.challengeNum;
     move = data.move;
     cost = data.cost;

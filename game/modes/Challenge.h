@@ -33,7 +33,7 @@ public:
     // Finds its parts by name in the row (a copy of the list's template):
     // btnPlay, btnBuy (with costTxt), Badge/challengeTxt, timeTxt, moveTxt,
     // lockLevel (with lockLevelText).
-    void Awake() override;
+    void Awake() override { FindParts(); }
     // Binds play and buy.
     void Start() override;
 
@@ -48,4 +48,9 @@ public:
     // The buy button while not bought.
     void Init();
     void LockLevel(bool isLock, int level);
+
+private:
+    // A row is filled before it first wakes (its list is hidden then), so
+    // the parts are found by whichever comes first.
+    void FindParts();
 };

@@ -45,9 +45,21 @@ rr::AutomationReply Press(const std::string& action, const std::string& number) 
                                           std::to_string(ChallengeManager::MAX_CHALLENGE - 1) + ", not '" +
                                           number + "'");
     }
+    // Only what a finger could press: the lock covers the row, and the buy
+    // button stands over play until the challenge is bought.
+    const bool buyShown = row->btnBuy && row->btnBuy->GetGameObject().ActiveSelf();
+    if (row->lockLevel && row->lockLevel->ActiveSelf()) {
+        return rr::AutomationReply::Error("challenge " + number + " is locked");
+    }
     if (action == "play") {
+        if (buyShown) {
+            return rr::AutomationReply::Error("challenge " + number + " is not bought");
+        }
         row->InitChallenge();
     } else {
+        if (!buyShown) {
+            return rr::AutomationReply::Error("challenge " + number + " is bought already");
+        }
         row->BuyChallenge();
     }
     return rr::AutomationReply::Ok(ChallengeAutomation::State());

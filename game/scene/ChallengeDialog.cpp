@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr glm::vec2 kRow{280.0f, 330.0f};
+constexpr glm::vec2 kRow{280.0f, 300.0f};
 constexpr glm::vec4 kCard{1.0f, 0.88f, 0.62f, 1.0f};
-constexpr glm::vec4 kLocked{0.18f, 0.16f, 0.2f, 0.82f};
+constexpr glm::vec4 kLocked{0.33f, 0.3f, 0.36f, 1.0f};
 
 rr::Transform& PanelOf(const rr::Ref<rr::GameObject>& dialog) {
     return *dialog->GetTransform().Find("Panel");
@@ -28,8 +28,8 @@ rr::Transform& PanelOf(const rr::Ref<rr::GameObject>& dialog) {
 
 // A limit of the row: its caption over its value.
 rr::Text& Limit(const UiKit& kit, rr::Transform& row, const char* name, const char* caption, float x) {
-    kit.Label(row, std::string(name) + "Caption", {x, 30.0f}, {130.0f, 40.0f}, caption, 30.0f);
-    return kit.Label(row, name, {x, -12.0f}, {130.0f, 56.0f}, "", 46.0f);
+    kit.Label(row, std::string(name) + "Caption", {x, 38.0f}, {136.0f, 40.0f}, caption, 30.0f);
+    return kit.Label(row, name, {x, -2.0f}, {136.0f, 50.0f}, "", 40.0f);
 }
 
 // One row: the number on its badge, time and moves, play under buy, and the
@@ -38,20 +38,20 @@ rr::Template Row(const UiKit& kit, rr::Transform& parent) {
     rr::RectTransform& root = kit.Rect(parent, "itemChallenge", {0.0f, 0.0f}, kRow);
     rr::Transform& row = root.GetTransform();
     kit.Shape(row, "Card", {0.0f, 0.0f}, kRow, kCard, 30.0f);
-    rr::Image& badge = kit.Shape(row, "Badge", {0.0f, 118.0f}, {150.0f, 74.0f}, UiPalette::kPanelEdge, 37.0f);
+    rr::Image& badge = kit.Shape(row, "Badge", {0.0f, 102.0f}, {150.0f, 70.0f}, UiPalette::kPanelEdge, 35.0f);
     kit.HudLabel(badge.GetTransform(), "challengeTxt", {0.0f, 0.0f}, {140.0f, 70.0f}, "", 54.0f);
     Limit(kit, row, "timeTxt", "Time", -68.0f);
     Limit(kit, row, "moveTxt", "Moves", 68.0f);
 
-    kit.Button(row, "btnPlay", {0.0f, -110.0f}, {240.0f, 96.0f}, UiPalette::kGreen, "Play");
-    rr::Button& buy = kit.Button(row, "btnBuy", {0.0f, -110.0f}, {240.0f, 96.0f}, UiPalette::kOrange, "");
+    kit.Button(row, "btnPlay", {0.0f, -92.0f}, {240.0f, 92.0f}, UiPalette::kGreen, "Play");
+    rr::Button& buy = kit.Button(row, "btnBuy", {0.0f, -92.0f}, {240.0f, 92.0f}, UiPalette::kOrange, "");
     kit.IconImage(buy.GetTransform(), "Coin", {-70.0f, 0.0f}, 64.0f, IconKind::Coin);
     kit.HudLabel(buy.GetTransform(), "costTxt", {30.0f, 0.0f}, {150.0f, 70.0f}, "", 50.0f);
 
     rr::Image& lock = kit.Shape(row, "lockLevel", {0.0f, 0.0f}, kRow, kLocked, 30.0f);
     lock.raycastTarget = true;
-    kit.IconImage(lock.GetTransform(), "Lock", {0.0f, 40.0f}, 110.0f, IconKind::Lock);
-    kit.HudLabel(lock.GetTransform(), "lockLevelText", {0.0f, -80.0f}, {260.0f, 70.0f}, "", 50.0f);
+    kit.IconImage(lock.GetTransform(), "Lock", {0.0f, 35.0f}, 110.0f, IconKind::Lock);
+    kit.HudLabel(lock.GetTransform(), "lockLevelText", {0.0f, -75.0f}, {260.0f, 70.0f}, "", 50.0f);
 
     root.GetGameObject().AddComponent<Challenge>();
     rr::Template captured = rr::Template::Capture(root.GetGameObject());
@@ -62,7 +62,7 @@ rr::Template Row(const UiKit& kit, rr::Transform& parent) {
 // The scrolling list under the hearts: three rows across.
 rr::GameObject& List(const UiKit& kit, rr::Transform& panel) {
     rr::Image& view =
-        kit.Shape(panel, "Scroll", {0.0f, -300.0f}, {900.0f, 960.0f}, UiPalette::kShadow, 30.0f);
+        kit.Shape(panel, "Scroll", {0.0f, -155.0f}, {900.0f, 1090.0f}, UiPalette::kShadow, 30.0f);
     view.raycastTarget = true;
     view.GetGameObject().AddComponent<rr::RectMask>();
     rr::RectTransform& content = kit.Rect(view.GetTransform(), "Content", {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -84,15 +84,15 @@ rr::GameObject& Condition(const UiKit& kit, rr::Transform& canvas, ChallengeMana
     panel.Stretch();
     const auto pill = [&](const char* name, const char* caption, float x) -> rr::Text& {
         rr::Image& back =
-            kit.Shape(panel.GetTransform(), name, {x, 0.0f}, {230.0f, 150.0f}, UiPalette::kCounter, 40.0f);
+            kit.Shape(panel.GetTransform(), name, {x, 0.0f}, {240.0f, 150.0f}, UiPalette::kCounter, 40.0f);
         rr::RectTransform& rect = *back.GetComponent<rr::RectTransform>();
         rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
         rect.anchoredPosition = {x, 200.0f};
-        kit.HudLabel(back.GetTransform(), "Caption", {0.0f, 40.0f}, {220.0f, 50.0f}, caption, 38.0f);
-        return kit.HudLabel(back.GetTransform(), "Value", {0.0f, -22.0f}, {220.0f, 80.0f}, "", 72.0f);
+        kit.HudLabel(back.GetTransform(), "Caption", {0.0f, 42.0f}, {230.0f, 50.0f}, caption, 36.0f);
+        return kit.HudLabel(back.GetTransform(), "Value", {0.0f, -22.0f}, {230.0f, 80.0f}, "", 60.0f);
     };
-    manager.timerText = pill("Time", "Time", -400.0f);
-    manager.moveText = pill("Moves", "Moves", 400.0f);
+    manager.timerText = pill("Time", "Time", -395.0f);
+    manager.moveText = pill("Moves", "Moves", 395.0f);
     panel.GetGameObject().SetActive(false);
     return panel.GetGameObject();
 }
@@ -107,6 +107,8 @@ void ChallengeDialog::Build(const UiKit& kit, rr::Transform& canvas, CanvasManag
     manager.datas = ChallengeLoader::Load();
 
     rr::Transform& list = PanelOf(screens.dialogChallenge);
+    // The hearts take the frame's icon place: the rows need the room.
+    list.Find("Icon")->GetGameObject().SetActive(false);
     manager.challengeList = List(kit, list);
     manager.itemChallenge = Row(kit, list);
     manager.btnClose = list.Find("btnClose")->GetGameObject().GetComponent<rr::Button>();
@@ -119,7 +121,7 @@ void ChallengeDialog::Build(const UiKit& kit, rr::Transform& canvas, CanvasManag
     // Losing offers the same challenge again (no heart) or the way back.
     rr::Transform& lose = PanelOf(screens.dialogLoseChallenge);
     rr::Button& replay =
-        kit.Button(lose, "btnReplay", {0.0f, -60.0f}, {520.0f, 160.0f}, UiPalette::kGreen, "Try again");
+        kit.Button(lose, "btnReplay", {0.0f, -20.0f}, {520.0f, 160.0f}, UiPalette::kGreen, "Try again");
     replay.onClick.AddListener([&screens] { screens.ReplayLevel(); });
     screens.btnCancel->onClick.AddListener([&manager] { manager.CloseChallenge(); });
 }

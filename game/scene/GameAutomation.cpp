@@ -10,6 +10,7 @@
 #include "game/core/LevelControl.h"
 #include "game/core/LevelWalker.h"
 #include "game/core/ObjectPooling.h"
+#include "game/modes/ChallengeManager.h"
 #include "game/scene/AdsAutomation.h"
 #include "game/scene/ChallengeAutomation.h"
 #include "game/scene/HeartsAutomation.h"
@@ -146,7 +147,9 @@ nlohmann::json GameAutomation::State(int challenge) {
     state["level"] = manager->level;
     state["mode"] = manager->mode == GameManager::Mode::CHALLENGE ? "CHALLENGE" : "DEFAULT";
     if (manager->mode == GameManager::Mode::CHALLENGE) {
-        state["challenge"] = challenge;
+        // A challenge started from the list runs on its own controller.
+        const ChallengeManager* challenges = ChallengeManager::instance;
+        state["challenge"] = manager == challenges ? challenges->challengeNum : challenge;
     }
     state["isPlay"] = manager->isPlay;
     state["isLose"] = manager->isLose;

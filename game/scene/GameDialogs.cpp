@@ -279,8 +279,8 @@ void BuildOverBackdrop(const UiKit& kit, rr::Transform& canvas, CanvasManager& s
     screens.dialogShop = shop.root;
 
     DialogParts challenge = OverBackdrop(
-        Frame(kit, canvas, "dialogChallenge", "Challenges", IconKind::Trophy, {960.0f, 1560.0f}));
-    HeartDisplay<CountDownChallenge>(kit, Panel(challenge), {0.0f, 290.0f});
+        Frame(kit, canvas, "dialogChallenge", "Challenges", IconKind::Trophy, {960.0f, 1480.0f}));
+    HeartDisplay<CountDownChallenge>(kit, Panel(challenge), {0.0f, 480.0f});
     screens.dialogChallenge = challenge.root;
 
     DialogParts mode =
