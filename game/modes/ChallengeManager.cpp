@@ -150,7 +150,9 @@ rr::Routine ChallengeManager::countDown() {
         if (!first) {
             time -= 1;
         }
-        if (CheckFailed()) {
+        // Lost once is enough: a dialog that resumes play over the lose
+        // screen must not start it again.
+        if (!isLose && CheckFailed()) {
             GameManager::instance->SetIsLose(true);
             GameManager::instance->SetIsPlay(false);
             if (LevelControl::instance != nullptr) {
@@ -161,7 +163,7 @@ rr::Routine ChallengeManager::countDown() {
             }
         }
         const ChallengeScreens* list = challengeScreens.Get();
-        if (time < 0 || !isPlay || (list != nullptr && list->IsWinChallengeOpen())) {
+        if (time < 0 || !isPlay || isLose || (list != nullptr && list->IsWinChallengeOpen())) {
             break;
         }
         DisplayTime(static_cast<float>(time));

@@ -89,6 +89,23 @@ TEST(ChallengeScenarioTest, TheClockRunsOutAndAReplayRestoresTheLimitsWithoutAHe
     std::filesystem::remove_all(dir);
 }
 
+TEST(ChallengeScenarioTest, TheLoseScreensBackLeadsToTheNormalLevelAndStaysThere) {
+    const auto dir = TempDir("challenge-back");
+    const GameRun run =
+        RunGame(dir, ListAt(10, 1000) + kPlaying +
+                         "advance 55.0\nclick Canvas/dialogLoseChallenge/Panel/btnCancel\n"
+                         "advance 4.0\nstate\ntext Canvas/txtLevel\nactive Canvas/condition\n");
+    ASSERT_EQ(run.exitCode, 0);
+    const nlohmann::json& back = Back(run, 2);
+    EXPECT_EQ(back["mode"], "DEFAULT");
+    EXPECT_EQ(back["isPlay"], true);
+    EXPECT_EQ(back["isLose"], false);
+    EXPECT_EQ(back["dialogs"], nlohmann::json::array()) << "the lose screen does not come back";
+    EXPECT_EQ(Back(run, 1)["text"], "Level 10");
+    EXPECT_EQ(Back(run, 0)["active"], false);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ChallengeScenarioTest, TheDragPastTheMoveLimitLosesAtTheNextTick) {
     const auto dir = TempDir("challenge-moves");
     // Car 0 is boxed in: every drag bumps it back, and every drag is a move.

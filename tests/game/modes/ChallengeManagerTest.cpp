@@ -4,9 +4,32 @@
 #include "game/modes/ChallengeManager.h"
 
 #include "game/modes/Challenge.h"
+#include "game/modes/HeartScreens.h"
 #include "tests/game/core/LevelFlowFixture.h"
 
 namespace {
+
+// The screens as the controller calls them, counted.
+class CountedScreens : public rr::ComponentOf<CountedScreens, ChallengeScreens>, public HeartScreens {
+public:
+    int loses = 0;
+    int lists = 0;
+
+    void OpenChallenge(bool isOpen) override {
+        lists += isOpen ? 1 : 0;
+        // As the screen controller does: closing the list resumes play.
+        GameManager::instance->SetIsPlay(!isOpen);
+    }
+    void OpenWinChallenge(bool /*isOpen*/) override {}
+    void OpenLoseChallenge(bool isOpen) override { loses += isOpen ? 1 : 0; }
+    bool IsWinChallengeOpen() const override { return false; }
+    void SetTxtCoin(int /*coin*/) override {}
+    HeartScreens& Hearts() override { return *this; }
+    void UnblockInput() override {}
+    void AddHeart() override {}
+    void OpenMoreLives() override {}
+    void BlockInput() override {}
+};
 
 class ChallengeFlowTest : public LevelFlowTest {
 protected:
@@ -25,6 +48,8 @@ protected:
         for (int n = 0; n < ChallengeManager::MAX_CHALLENGE; ++n) {
             challenges->datas.Datas.push_back({n, time, move, 75, 1.5f, 0});
         }
+        screens = &object.AddComponent<CountedScreens>();
+        challenges->challengeScreens = *screens;
         object.SetActive(true);
         loop->RunFrames(1);
     }
@@ -37,6 +62,7 @@ protected:
     bool Lost() const { return challenges->isLose && !challenges->isPlay; }
 
     ChallengeManager* challenges = nullptr;
+    CountedScreens* screens = nullptr;
 };
 
 TEST_F(ChallengeFlowTest, AChallengeTakesOverFromTheNormalLevelWithTheRowsLimits) {
@@ -84,6 +110,23 @@ INSTANTIATE_TEST_SUITE_P(Limits, ChallengeLimitTest,
                                            // the drag that reaches 0 moves left is allowed
                                            LimitCase{"lastMove", 3, 2, 2, 3.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChallengeFlowTest, ALostChallengeLosesOnceWhateverResumesPlayAfterwards) {
+    StartWith(2, 10);
+    Play();
+    Advance(2.1);
+    ASSERT_TRUE(Lost());
+    EXPECT_EQ(screens->loses, 1);
+    // A dialog closing over the lose screen, then the way back.
+    GameManager::instance->SetIsPlay(true);
+    Advance(2.0);
+    EXPECT_EQ(screens->loses, 1);
+    challenges->CloseChallenge();
+    Advance(2.0);
+    EXPECT_EQ(screens->loses, 1);
+    EXPECT_EQ(challenges->mode, GameManager::Mode::DEFAULT);
+    EXPECT_FALSE(challenges->isLose);
+}
 
 TEST_F(ChallengeFlowTest, MovesStopAtMinusOneAndShowZero) {
     StartWith(60, 1);
