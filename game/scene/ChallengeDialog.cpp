@@ -112,6 +112,13 @@ void ChallengeDialog::Build(const UiKit& kit, rr::Transform& canvas, CanvasManag
     manager.challengeList = List(kit, list);
     manager.itemChallenge = Row(kit, list);
     manager.btnClose = list.Find("btnClose")->GetGameObject().GetComponent<rr::Button>();
+    // A press beside the panel closes the list too.
+    rr::Transform& root = screens.dialogChallenge->GetTransform();
+    rr::RectTransform& outside = kit.Rect(root, "backgroundClose", {0.0f, 0.0f}, {0.0f, 0.0f});
+    outside.Stretch();
+    outside.GetGameObject().AddComponent<rr::Image>().colour = glm::vec4(0.0f);
+    manager.backgroundClose = outside.GetGameObject().AddComponent<rr::Button>();
+    outside.GetTransform().SetSiblingIndex(0);
     manager.condition = Condition(kit, canvas, manager);
 
     rr::Transform& win = PanelOf(screens.dialogChallengeWin);
