@@ -112,6 +112,20 @@ protected:
     }
     int EnviSkin() const { return manager->envi ? SkinOf(*manager->envi) : -1; }
 
+    // Runs the shuffle under way to its end; the slot it highlights at each
+    // move, in order.
+    std::vector<int> WatchShuffle() {
+        std::vector<int> moves;
+        while (shop->IsUnlocking()) {
+            const std::vector<int> chosen = Chosen();
+            if (chosen.size() == 1 && (moves.empty() || moves.back() != chosen.front())) {
+                moves.push_back(chosen.front());
+            }
+            loop->RunFrames(1);
+        }
+        return moves;
+    }
+
     ShopManager* shop = nullptr;
 
 private:

@@ -1,5 +1,6 @@
 #include "game/meta/ShopManager.h"
 
+#include "engine/timing/Time.h"
 #include "game/meta/ItemShop.h"
 #include "tests/game/meta/ShopFixture.h"
 
@@ -114,6 +115,250 @@ TEST_F(ShopTest, ChoosingAnItemHighlightsOnlyThatSlotAndClearsTheCheck) {
     EXPECT_TRUE(Ticked().empty());
     shop->ItemChoose(ShopManager::MAX_ITEM);
     EXPECT_TRUE(Chosen().empty()) << "an id without a slot highlights none";
+}
+
+// The coin price of one kind: its first value and what each purchase adds.
+struct PriceCase {
+    const char* name;
+    void (ShopManager::*open)();
+    std::string_view priceKey;
+    std::string_view ownedPrefix;
+    int prices[3];
+};
+
+class ShopPriceTest : public ShopTest, public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(ShopPriceTest, EachCoinPurchaseCostsThePriceShownAndRaisesItForTheNext) {
+    StartShop();
+    const PriceCase& kind = GetParam();
+    data->SetCurrentCoin(10000);
+    (shop->*kind.open)();
+    int coins = 10000;
+    for (const int price : kind.prices) {
+        EXPECT_EQ(shop->txtCoin->text, std::to_string(price));
+        shop->UnlockRandom();
+        coins -= price;
+        EXPECT_EQ(Int(SavedKeys::COIN), coins) << "paid at once, at the price shown";
+        Advance(3.0);
+        EXPECT_FALSE(shop->IsUnlocking());
+    }
+    EXPECT_EQ(Int(kind.priceKey), kind.prices[2] + (kind.prices[2] - kind.prices[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShopPriceTest,
+                         ::testing::Values(PriceCase{"car",
+                                                     &ShopManager::OpenShopCar,
+                                                     SavedKeys::CAR_PRICE,
+                                                     SavedKeys::CAR_OWNED_PREFIX,
+                                                     {100, 400, 700}},
+                                           PriceCase{"man",
+                                                     &ShopManager::OpenShopMan,
+                                                     SavedKeys::MAN_PRICE,
+                                                     SavedKeys::MAN_OWNED_PREFIX,
+                                                     {150, 300, 450}},
+                                           PriceCase{"envi",
+                                                     &ShopManager::OpenShopEnvi,
+                                                     SavedKeys::ENVI_PRICE,
+                                                     SavedKeys::ENVI_OWNED_PREFIX,
+                                                     {500, 700, 900}},
+                                           PriceCase{"trail",
+                                                     &ShopManager::OpenShopTrail,
+                                                     SavedKeys::TRAIL_PRICE,
+                                                     SavedKeys::TRAIL_OWNED_PREFIX,
+                                                     {400, 650, 900}}),
+                         [](const ::testing::TestParamInfo<PriceCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ShopTest, AFirstCarBoughtWith250CoinsLeaves150AndTheNextCosts400) {
+    StartShop();
+    data->SetCurrentCoin(250);
+    shop->CheckButton();
+    ASSERT_TRUE(shop->btnBuy->interactable);
+    shop->btnBuy->onClick.Invoke();
+    EXPECT_EQ(Int(SavedKeys::COIN), 150);
+    EXPECT_EQ(screens->txtCoin->text, "150") << "the HUD shows the balance at once";
+    EXPECT_TRUE(shop->hideBanner->ActiveSelf());
+    Advance(3.0);
+
+    const int car = Int(SavedKeys::CAR);
+    EXPECT_NE(car, 0);
+    EXPECT_TRUE(Owned(SavedKeys::CAR_OWNED_PREFIX, car));
+    EXPECT_EQ(Ticked(), std::vector<int>{car});
+    EXPECT_FALSE(shop->GetItem(car)->IsLocked());
+    EXPECT_EQ(Int(SavedKeys::CAR_PRICE), 400);
+    EXPECT_EQ(shop->txtCoin->text, "400");
+    EXPECT_FALSE(shop->btnBuy->interactable) << "150 coins do not reach 400";
+    EXPECT_FALSE(shop->hideBanner->ActiveSelf());
+    EXPECT_EQ(CarSkins("Body"), (std::vector<int>{car, car}));
+}
+
+TEST_F(ShopTest, APressWithTooFewCoinsOnlyCountsDownWhatIsLeft) {
+    StartShop();
+    data->SetCurrentCoin(99);
+    shop->CheckButton();
+    EXPECT_FALSE(shop->btnBuy->interactable);
+    const int left = shop->itemLeft;
+    shop->UnlockRandom();
+    EXPECT_EQ(shop->itemLeft, left - 1);
+    EXPECT_FALSE(shop->IsUnlocking());
+    EXPECT_EQ(Int(SavedKeys::COIN), 99);
+    EXPECT_EQ(Int(SavedKeys::CAR_PRICE), 100);
+}
+
+class ShuffleSeedTest : public ShopTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(ShuffleSeedTest, MovesThirteenTimesInTwoPointSixSecondsAcrossTheUnownedAndLandsOnTheLast) {
+    StartShop();
+    for (const int owned : {2, 5, 11}) {
+        Own(SavedKeys::CAR_OWNED_PREFIX, owned);
+    }
+    data->SetCurrentCoin(1000);
+    shop->OpenShopCar();
+    rr::Random::InitState(GetParam());
+    const double started = rr::Time::Now();
+    shop->UnlockRandom();
+    const std::vector<int> moves = WatchShuffle();
+    const double took = rr::Time::Now() - started;
+
+    EXPECT_EQ(shop->ShuffleSteps(), 13);
+    ASSERT_EQ(moves.size(), 13u) << "consecutive moves never land on the same slot";
+    EXPECT_NEAR(took, 2.6, 1.5 / 60.0);
+    EXPECT_NE(moves.front(), 1) << "the first move never stays on the first candidate";
+    for (const int slot : moves) {
+        EXPECT_FALSE(slot == 0 || slot == 2 || slot == 5 || slot == 11) << "slot " << slot << " is owned";
+    }
+    EXPECT_EQ(Int(SavedKeys::CAR), moves.back());
+    EXPECT_EQ(Ticked(), std::vector<int>{moves.back()});
+    EXPECT_TRUE(Chosen().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShuffleSeedTest, ::testing::Values(1u, 2u, 3u, 42u, 2024u));
+
+TEST_F(ShopTest, TheLastUnownedSkinIsTakenAtOnceAndThenNothingIsOnSale) {
+    StartShop();
+    for (int id = 0; id < ShopManager::MAX_CAR; ++id) {
+        if (id != 9) {
+            Own(SavedKeys::CAR_OWNED_PREFIX, id);
+        }
+    }
+    data->SetCurrentCoin(1000);
+    shop->OpenShopCar();
+    EXPECT_EQ(shop->itemLeft, 1);
+    shop->UnlockRandom();
+    EXPECT_EQ(shop->ShuffleSteps(), 0);
+    EXPECT_FALSE(shop->IsUnlocking()) << "no shuffle for a single candidate";
+    EXPECT_EQ(Int(SavedKeys::CAR), 9);
+    EXPECT_TRUE(Owned(SavedKeys::CAR_OWNED_PREFIX, 9));
+    EXPECT_EQ(Ticked(), std::vector<int>{9});
+    EXPECT_FALSE(shop->btnBuy->interactable);
+    EXPECT_FALSE(shop->btnAds->interactable);
+
+    shop->OpenShopMan();
+    EXPECT_TRUE(shop->btnAds->interactable) << "the other tabs still sell";
+    shop->OpenShopCar();
+    EXPECT_FALSE(shop->btnBuy->interactable);
+    EXPECT_FALSE(shop->btnAds->interactable);
+}
+
+TEST_F(ShopTest, ThreeAdUnlocksADayThenTheNotAvailableStateUntilTheReset) {
+    StartShop();
+    data->SetCurrentCoin(500);
+    shop->OpenShopMan();
+    for (int unlock = 1; unlock <= 3; ++unlock) {
+        EXPECT_FALSE(shop->btnCannotAds->GetGameObject().ActiveSelf()) << "before unlock " << unlock;
+        shop->OnAdsUnlock(ShowResult::Finished);
+        EXPECT_EQ(Int(SavedKeys::ADS_SHOP), unlock);
+        Advance(3.0);
+    }
+    EXPECT_TRUE(shop->btnCannotAds->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Int(SavedKeys::COIN), 500) << "an ad unlock costs no coins";
+    EXPECT_EQ(Int(SavedKeys::MAN_PRICE), 150) << "nor raises the price";
+    int owned = 0;
+    for (int id = 0; id < ShopManager::MAX_MAN; ++id) {
+        owned += Owned(SavedKeys::MAN_OWNED_PREFIX, id) ? 1 : 0;
+    }
+    EXPECT_EQ(owned, 4);
+
+    SetInt(SavedKeys::ADS_SHOP, 0); // the daily reset
+    screens->OpenShop();
+    EXPECT_FALSE(shop->btnCannotAds->GetGameObject().ActiveSelf());
+}
+
+// What the rewarded ad's answer does to the shop.
+struct AdCase {
+    const char* name;
+    ShowResult result;
+    int adsShop;
+    bool failureShown;
+};
+
+class ShopAdTest : public ShopTest, public ::testing::WithParamInterface<AdCase> {};
+
+TEST_P(ShopAdTest, OnlyAWatchedAdUnlocksAndAFailedOneSaysSo) {
+    StartShop();
+    shop->AdsUnlockRandom();
+    EXPECT_TRUE(Shown(screens->dialogLoadingAds) || Shown(screens->dialogLoadAdsFails))
+        << "the overlay covers the wait (or the failure, when no ad was ready)";
+    screens->OpenNoInternet(false);
+    shop->OnAdsUnlock(GetParam().result);
+    Advance(3.0);
+    EXPECT_FALSE(Shown(screens->dialogLoadingAds));
+    EXPECT_EQ(Shown(screens->dialogLoadAdsFails), GetParam().failureShown);
+    EXPECT_EQ(Int(SavedKeys::ADS_SHOP), GetParam().adsShop);
+    EXPECT_EQ(Int(SavedKeys::CAR) != 0, GetParam().adsShop == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ShopAdTest,
+                         ::testing::Values(AdCase{"finished", ShowResult::Finished, 1, false},
+                                           AdCase{"failed", ShowResult::Failed, 0, true},
+                                           AdCase{"skipped", ShowResult::Skipped, 0, false}),
+                         [](const ::testing::TestParamInfo<AdCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ShopTest, AnAdUnlockWithNothingLeftCountsNothing) {
+    StartShop();
+    for (int id = 0; id < ShopManager::MAX_ENVI; ++id) {
+        Own(SavedKeys::ENVI_OWNED_PREFIX, id);
+    }
+    shop->OpenShopEnvi();
+    EXPECT_FALSE(shop->btnAds->interactable);
+    shop->AdsUnlock();
+    EXPECT_EQ(Int(SavedKeys::ADS_SHOP), 0);
+}
+
+TEST_F(ShopTest, ASavedSkinIdOutOfRangeOpensOnSkinZero) {
+    StartShop();
+    SetInt(SavedKeys::CAR, 99);
+    SetInt(SavedKeys::TRAIL, -4);
+    shop->OpenShopCar();
+    EXPECT_EQ(Ticked(), std::vector<int>{0});
+    EXPECT_EQ(Int(SavedKeys::CAR), 0) << "mended in the store";
+    shop->OpenShopTrail();
+    EXPECT_EQ(Ticked(), std::vector<int>{0});
+    EXPECT_EQ(Int(SavedKeys::TRAIL), 0);
+}
+
+TEST_F(ShopTest, TheDialogOpensOnTheLastTabWithItsButtonsRefreshed) {
+    StartShop();
+    shop->OpenShopTrail();
+    screens->CloseShop();
+    data->SetCurrentCoin(5000);
+    screens->OpenShop();
+    EXPECT_EQ(shop->_shopType, ShopType::Trail);
+    EXPECT_TRUE(shop->btnBuy->interactable) << "the refresh saw the new balance";
+    EXPECT_TRUE(shop->btnCannotBuy->GetGameObject().ActiveSelf()) << "but coins do not buy trails";
+}
+
+TEST_F(ShopTest, TheGiftPaysAHundredCoinsAndRestsTheAdButtonMeanwhile) {
+    StartShop();
+    shop->AddCoin();
+    EXPECT_FALSE(shop->btnAds->interactable);
+    Advance(ShopManager::kGiftSeconds + 0.1);
+    EXPECT_TRUE(shop->btnAds->interactable);
+    EXPECT_EQ(Int(SavedKeys::COIN), ShopManager::kGiftCoins);
+    EXPECT_TRUE(shop->btnBuy->interactable) << "100 coins buy the first car";
 }
 
 } // namespace
