@@ -361,4 +361,32 @@ TEST_F(ShopTest, TheGiftPaysAHundredCoinsAndRestsTheAdButtonMeanwhile) {
     EXPECT_TRUE(shop->btnBuy->interactable) << "100 coins buy the first car";
 }
 
+TEST_F(ShopTest, ADamagedSavedPriceReadsAsTheFirstPriceAndNeverPaysThePlayer) {
+    StartShop();
+    SetInt(SavedKeys::CAR_PRICE, -50);
+    data->SetCurrentCoin(300);
+    shop->OpenShopCar();
+    EXPECT_EQ(shop->price, 100);
+    shop->UnlockRandom();
+    EXPECT_EQ(Int(SavedKeys::COIN), 200);
+    EXPECT_EQ(Int(SavedKeys::CAR_PRICE), 400);
+}
+
+// What the chest and the race prize do with a won skin while the shop is
+// closed: its tab, the highlight, then SetItem on its slot.
+TEST_F(ShopTest, APrizePutsASkinOnWhileTheDialogIsClosed) {
+    StartShop();
+    ASSERT_FALSE(Shown(screens->dialogShop));
+    Own(SavedKeys::TRAIL_OWNED_PREFIX, 7);
+    shop->OpenShopTrail();
+    shop->ItemChoose(7);
+    shop->GetItem(7)->SetItem();
+    loop->RunFrames(1);
+    EXPECT_EQ(Int(SavedKeys::TRAIL), 7);
+    EXPECT_EQ(Ticked(), std::vector<int>{7});
+    EXPECT_EQ(CarSkins("Trail"), (std::vector<int>{7, 7}));
+    EXPECT_FALSE(Shown(screens->dialogShop));
+    EXPECT_TRUE(manager->isPlay) << "play goes on";
+}
+
 } // namespace
