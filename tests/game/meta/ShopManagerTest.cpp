@@ -40,7 +40,7 @@ TEST_P(ShopTabTest, OpensOnItsSkinsWithLocksOnTheUnownedAndTheCheckOnTheOneInUse
     const TabCase& tab = GetParam();
     Own(tab.ownedPrefix, 5);
     SetInt(tab.inUseKey, 5);
-    (shop->*tab.open)();
+    OpenTab(tab.open);
 
     EXPECT_EQ(shop->_shopType, tab.type);
     EXPECT_EQ(ShownSlots(), tab.count);
@@ -65,7 +65,7 @@ TEST_P(ShopTabTest, TappingAnOwnedSkinPutsItOnAndTheLevelWearsIt) {
     StartShop();
     const TabCase& tab = GetParam();
     Own(tab.ownedPrefix, 3);
-    (shop->*tab.open)();
+    OpenTab(tab.open);
     shop->GetItem(3)->btnChoose->onClick.Invoke();
 
     EXPECT_EQ(Int(tab.inUseKey), 3);
@@ -132,7 +132,7 @@ TEST_P(ShopPriceTest, EachCoinPurchaseCostsThePriceShownAndRaisesItForTheNext) {
     StartShop();
     const PriceCase& kind = GetParam();
     data->SetCurrentCoin(10000);
-    (shop->*kind.open)();
+    OpenTab(kind.open);
     int coins = 10000;
     for (const int price : kind.prices) {
         EXPECT_EQ(shop->txtCoin->text, std::to_string(price));
