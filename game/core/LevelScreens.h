@@ -2,8 +2,8 @@
 
 // The door from the level flow, the traffic and the meta features up to the
 // screens: what a level start, a car press, a pedestrian hit, the win
-// sequence and a prize ask of the screen controller, declared here so that neither room includes the ui room.
-// The screen controller (CanvasManager) implements it; the scene hands it to
+// sequence, a prize and the shop ask of the screen controller, declared here so that neither room includes
+// the ui room. The screen controller (CanvasManager) implements it; the scene hands it to
 // GameManager::screens. Without one (a test scene, a tool) the level flow runs
 // bare: the first level is built on the first frame and nothing is shown.
 
@@ -49,4 +49,12 @@ public:
     virtual void StopTutor() = 0;
     // The mode-button hand (it pauses play while it shows).
     virtual void ShowTutorMiniGame(bool isShown) = 0;
+    // The overlay that covers the wait for a rewarded ad.
+    virtual void OpenLoadingAds(bool isOpen) = 0;
+    // The dialog that says no rewarded ad could be played.
+    virtual void OpenNoInternet(bool isOpen) = 0;
+    // The HUD's coin balance at once, without the roll-up.
+    virtual void SetTxtCoin(int coin) = 0;
+    // Closes the shop and resumes play.
+    virtual void CloseShop() = 0;
 };

@@ -15,6 +15,7 @@
 #include "game/scene/ChallengeAutomation.h"
 #include "game/scene/HeartsAutomation.h"
 #include "game/scene/LoginAutomation.h"
+#include "game/scene/ShopAutomation.h"
 #include "game/traffic/CarControler.h"
 #include "game/traffic/CarControler0.h"
 #include "game/traffic/ManMove.h"
@@ -228,6 +229,10 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
     server.Register(
         "login", "login [close]", 0, 1,
         WithController(loop, [](GameManager&, const Arguments& args) { return LoginAutomation::Run(args); }));
+
+    server.Register(
+        "shop", "shop [open [car|man|envi|trail] | close | buy | ads | equip N]", 0, 2,
+        WithController(loop, [](GameManager&, const Arguments& args) { return ShopAutomation::Run(args); }));
 
     server.Register("level-start", "level-start N (template index)", 1, 1,
                     WithController(loop, [challenge](GameManager& manager, const Arguments& args) {

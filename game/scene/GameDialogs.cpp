@@ -11,6 +11,7 @@
 #include "game/modes/CountDownChallenge.h"
 #include "game/modes/CountDownRushMode.h"
 #include "game/scene/ChallengeDialog.h"
+#include "game/scene/ShopDialog.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/MoreLives.h"
 #include "game/ui/SettingManager.h"
@@ -271,12 +272,10 @@ void BuildLogin(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens)
     screens.dialogLogin = login.root;
 }
 
-// The dialogs over the shared backdrop whose content comes with the shop,
-// the modes and the login calendar.
+// The dialogs over the shared backdrop: the shop, the modes' dialogs and
+// the login calendar.
 void BuildOverBackdrop(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
-    DialogParts shop = OverBackdrop(Frame(kit, canvas, "dialogShop", "Shop", IconKind::Shop));
-    OnClose(shop, [&screens] { screens.CloseShop(); });
-    screens.dialogShop = shop.root;
+    ShopDialog::Build(kit, canvas, screens);
 
     DialogParts challenge = OverBackdrop(
         Frame(kit, canvas, "dialogChallenge", "Challenges", IconKind::Trophy, {960.0f, 1480.0f}));

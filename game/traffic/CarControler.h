@@ -22,12 +22,13 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Ref.h"
 #include "engine/timing/Behaviour.h"
+#include "game/core/DressedCar.h"
 
 #include <array>
 #include <glm/glm.hpp>
 #include <stack>
 
-class CarControler : public rr::BehaviourOf<CarControler> {
+class CarControler : public rr::BehaviourOf<CarControler>, public DressedCar {
 public:
     enum class TouchStatus { None = 0, Enter = 1, Drag = 2, Exit = 3 };
     enum class VibrateDirection { Right = 0, Left = 1, Back = 2, Front = 3, None = 4 };
@@ -78,8 +79,8 @@ public:
 
     // Re-dress with the body (trail) of the skin in use; the shop calls both
     // on every car of the level. A missing catalogue logs and leaves the car bare.
-    void InitCar();
-    void InitTrail();
+    void InitCar() override;
+    void InitTrail() override;
     void CreateCoin();
     void PlayCoin();
     // Adds 2-4 coins to the level pot the first time; later calls add nothing.

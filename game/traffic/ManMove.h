@@ -45,7 +45,7 @@ public:
     void OnEnable() override;
 
     // Re-dresses with the man skin in use (the shop calls it on a skin change).
-    void Init();
+    void Init() override;
     // Enables the animation and plays "AnimMan" + skin id from its start.
     void AnimWalk();
     // Starts the walk loop moveRoutine() on this pedestrian.

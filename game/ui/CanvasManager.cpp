@@ -9,6 +9,8 @@
 #include "game/common/SavedKeys.h"
 #include "game/core/DataGame.h"
 #include "game/core/GameManager.h"
+#include "game/core/WidgetActions.h"
+#include "game/meta/ShopManager.h"
 #include "game/modes/ChallengeManager.h"
 #include "game/services/MaxAdsClient.h"
 #include "game/ui/CoinCounter.h"
@@ -20,17 +22,8 @@
 
 namespace {
 
-void SetInteractable(const rr::Ref<rr::Button>& button, bool interactable) {
-    if (rr::Button* widget = button.Get()) {
-        widget->interactable = interactable;
-    }
-}
-
-void OnClick(const rr::Ref<rr::Button>& button, std::function<void()> action) {
-    if (rr::Button* widget = button.Get()) {
-        widget->onClick.AddListener(std::move(action));
-    }
-}
+using WidgetActions::OnClick;
+using WidgetActions::SetInteractable;
 
 void SetText(const rr::Ref<rr::Text>& label, int value) {
     if (rr::Text* text = label.Get()) {
@@ -183,6 +176,9 @@ void CanvasManager::OpenShop() {
     SetPlay(false);
     ShowHide::Set(dialogShop, true);
     ShowHide::Set(background, true);
+    if (ShopManager::instance != nullptr) {
+        ShopManager::instance->CheckButton();
+    }
 }
 
 void CanvasManager::CloseShop() {

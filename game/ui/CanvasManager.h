@@ -131,7 +131,7 @@ public:
     void OpenSetting();
     void CloseSetting();
     void OpenShop();
-    void CloseShop();
+    void CloseShop() override;
     void OpenLuckyChest();
     void CloseLuckyChest();
     void OpenDaily(bool isOpen);
@@ -143,8 +143,8 @@ public:
     void OpenNotice(bool isOpen);
     void OpenMoreLives(bool isOpen);
     void OpenRacePrize(bool isOpen);
-    void OpenLoadingAds(bool isOpen);
-    void OpenNoInternet(bool isOpen);
+    void OpenLoadingAds(bool isOpen) override;
+    void OpenNoInternet(bool isOpen) override;
     void OpenCheckInternet(bool isOpen) override;
     // The mode button: offline, a running race, or the mode dialog.
     void MiniGameButton();
@@ -169,7 +169,7 @@ public:
     void AddCoin(int coin) override;
     void AddCoinAnim(int id, int coin) override;
     void AddTicket(int ticket) override;
-    void SetTxtCoin(int coin);
+    void SetTxtCoin(int coin) override;
     void SetTxtTicket(int ticket);
 
     void ShowGroupBtn(bool isShown) override;
