@@ -220,18 +220,11 @@ float Unit(unsigned h) {
     return static_cast<float>(h & 0xFFFFu) / 65535.0f;
 }
 
-// The painted shadow under a prop: a soft-edged disc a shade darker than the ground.
+// The painted shadow under a prop: a disc a shade darker than the ground.
 void ContactShadow(rr::ModelBuilder& model, const EnvironmentTheme& theme, glm::vec3 at, float radius) {
-    // Only the top of a thin disc shows.
-    static const rr::MeshData kDisc =
-        rr::ModelBuilder::Placed(rr::MeshLibrary::Cylinder(1.0f, 0.004f, 8, true), {},
-                                 {{0.0f, -1.0f, 0.0f},
-                                  {1.0f, 0.0f, 0.0f},
-                                  {-1.0f, 0.0f, 0.0f},
-                                  {0.0f, 0.0f, 1.0f},
-                                  {0.0f, 0.0f, -1.0f}});
     const glm::vec4 shade = C(theme.ground) * glm::vec4{0.72f, 0.74f, 0.8f, 1.0f};
-    model.Add(kDisc, rr::PartPose{{at.x, kGroundY + 0.004f, at.z}, {}, {radius, 1.0f, radius}}, shade);
+    model.Add(EnvironmentProps::Disc(),
+              rr::PartPose{{at.x, kGroundY + 0.004f, at.z}, {}, {radius, 1.0f, radius}}, shade);
 }
 
 // The merged props without the faces turned to the ground: the camera is
@@ -308,7 +301,7 @@ SceneryMeshes BuildScenery(const Layout& l, int lotClass, int skin) {
     // Larger props on a shaken grid filling the ground out to the screen's edges.
     constexpr float kStep = 1.45f;
     const float inner = verge + 1.25f;
-    const float reachX = l.hw + verge + 5.5f;
+    const float reachX = l.hw + verge + 4.0f;
     // The camera looks up the lot towards +z, so the far side shows more ground.
     const float nearZ = l.hd + verge + 7.5f;
     const float farZ = l.hd + verge + 11.0f;
@@ -319,7 +312,7 @@ SceneryMeshes BuildScenery(const Layout& l, int lotClass, int skin) {
             const glm::vec3 at{static_cast<float>(ix) * kStep + (Unit(salt) - 0.5f) * 0.7f, 0.0f,
                                static_cast<float>(iz) * kStep + (Unit(salt >> 16) - 0.5f) * 0.7f};
             const bool inside = std::abs(at.x) < l.hw + inner && std::abs(at.z) < l.hd + inner;
-            if (inside || salt % 5 == 0 || l.InExitCorridor(at, 1.0f)) {
+            if (inside || salt % 4 == 0 || l.InExitCorridor(at, 1.0f)) {
                 continue;
             }
             const PropKind kind = salt % 10 < 7 ? theme.props[0] : theme.props[1];

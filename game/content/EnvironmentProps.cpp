@@ -37,7 +37,7 @@ int Pick(unsigned salt, int a, int b) {
 void RoundTree(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelBuilder& m) {
     m.Add(Cylinder(0.08f, 0.45f, 6, false, C(t.trunk)), Part(s, {0.0f, 0.22f, 0.0f}));
     const glm::vec4 leaves = C(Pick(s.salt, t.foliage, t.foliage2));
-    m.Add(Sphere(0.36f, 7, 4, leaves), Part(s, {0.0f, 0.66f, 0.0f}));
+    m.Add(Sphere(0.36f, 6, 4, leaves), Part(s, {0.0f, 0.66f, 0.0f}));
     if (s.salt % 3 == 0) {
         m.Add(Sphere(0.22f, 6, 3, leaves), Part(s, {0.2f, 0.9f, 0.08f}));
     }
@@ -53,20 +53,20 @@ void Pine(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelB
 }
 
 void Palm(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelBuilder& m) {
-    for (int piece = 0; piece < 3; ++piece) {
+    for (int piece = 0; piece < 2; ++piece) {
         const float k = static_cast<float>(piece);
-        m.Add(Cylinder(0.07f - 0.01f * k, 0.38f, 6, false, C(t.trunk)),
-              Part(s, {0.04f * k, 0.19f + 0.36f * k, 0.0f}, {0.0f, 0.0f, -6.0f * k}));
+        m.Add(Cylinder(0.07f - 0.015f * k, 0.55f, 5, false, C(t.trunk)),
+              Part(s, {0.05f * k, 0.27f + 0.52f * k, 0.0f}, {0.0f, 0.0f, -8.0f * k}));
     }
+    // Fronds are flat: seen from above, a leaf's edge never shows.
+    static const rr::MeshData kFrond = rr::MeshLibrary::Plane({0.18f, 0.64f});
     const glm::vec4 leaves = C(Pick(s.salt, t.foliage, t.foliage2));
     for (int leaf = 0; leaf < 5; ++leaf) {
         const float turn = 72.0f * static_cast<float>(leaf) + static_cast<float>(s.salt % 30);
         const float rad = glm::radians(turn);
         const glm::vec3 out{0.3f * std::sin(rad), 0.0f, 0.3f * std::cos(rad)};
-        m.Add(Box({0.16f, 0.03f, 0.62f}, leaves),
-              Part(s, out + glm::vec3{0.1f, 1.08f, 0.0f}, {18.0f, turn, 0.0f}));
+        m.Add(kFrond, Part(s, out + glm::vec3{0.1f, 1.08f, 0.0f}, {18.0f, turn, 0.0f}), leaves);
     }
-    m.Add(Sphere(0.06f, 5, 3, C(0x6B4226)), Part(s, {0.12f, 1.02f, 0.06f}));
 }
 
 void Cactus(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelBuilder& m) {
@@ -89,7 +89,7 @@ void Rock(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelB
 }
 
 void Building(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, EnvironmentProps::Builders out) {
-    const int floors = 2 + static_cast<int>(s.salt % 4);
+    const int floors = 1 + static_cast<int>(s.salt % 4);
     const float height = 0.12f + 0.34f * static_cast<float>(floors);
     const glm::vec3 size{0.95f, height, 0.85f};
     const glm::vec4 walls = C(Pick(s.salt, t.wall, t.accent));
@@ -109,7 +109,7 @@ void Building(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, Enviro
 }
 
 void Tower(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, EnvironmentProps::Builders out) {
-    const float height = 1.0f + 0.35f * static_cast<float>(s.salt % 5);
+    const float height = 0.7f + 0.25f * static_cast<float>(s.salt % 4);
     out.lit.Add(Box({0.8f, height, 0.8f}, C(t.wall)), Part(s, {0.0f, height * 0.5f, 0.0f}));
     // Glowing strips up the corners and round the roof's edge only: a lit
     // roof would outshine the cars.
@@ -130,8 +130,8 @@ void Lamp(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, Environmen
     out.glow.Add(Sphere(0.09f, 6, 4, C(t.glow)), Part(s, {0.0f, 0.96f, 0.22f}));
     if (t.IsDark()) {
         // The pool of light under the lamp, which sells the night.
-        out.glow.Add(Cylinder(0.3f, 0.004f, 10, true, glm::mix(C(t.ground), C(t.glow), 0.28f)),
-                     Part(s, {0.0f, -0.012f, 0.0f}));
+        out.glow.Add(EnvironmentProps::Disc(), Part(s, {0.0f, -0.014f, 0.0f}, {}, {0.3f, 1.0f, 0.3f}),
+                     glm::mix(C(t.ground), C(t.glow), 0.28f));
     }
 }
 
@@ -206,6 +206,17 @@ void EnvironmentProps::Add(PropKind kind, const EnvironmentTheme& theme, const S
     case PropKind::HayBale:
         return HayBale(theme, spot, out.lit);
     }
+}
+
+const rr::MeshData& EnvironmentProps::Disc() {
+    // Only the top of a thin disc shows.
+    static const rr::MeshData disc = rr::ModelBuilder::Placed(Cylinder(1.0f, 0.004f, 10, true), {},
+                                                              {{0.0f, -1.0f, 0.0f},
+                                                               {1.0f, 0.0f, 0.0f},
+                                                               {-1.0f, 0.0f, 0.0f},
+                                                               {0.0f, 0.0f, 1.0f},
+                                                               {0.0f, 0.0f, -1.0f}});
+    return disc;
 }
 
 void EnvironmentProps::AddPumpkin(const Spot& spot, Builders out) {

@@ -26,6 +26,10 @@ public:
 
     static void Add(PropKind kind, const EnvironmentTheme& theme, const Spot& spot, Builders out);
 
+    // A flat disc of radius 1 on y = 0, facing up: pools of light and
+    // painted shadows.
+    static const rr::MeshData& Disc();
+
     // A jack-o'-lantern: an orange ribbed ball, a stem and a glowing face
     // turned towards -z (the camera's side).
     static void AddPumpkin(const Spot& spot, Builders out);
