@@ -93,7 +93,12 @@ void Building(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, Enviro
     const float height = 0.12f + 0.34f * static_cast<float>(floors);
     const glm::vec3 size{0.95f, height, 0.85f};
     const glm::vec4 walls = C(Pick(s.salt, t.wall, t.accent));
-    out.lit.Add(Box(size, walls), Part(s, {0.0f, height * 0.5f, 0.0f}));
+    // The roof and the window bands cover the body's top and each other's
+    // tops and bottoms: drawn anyway, those faces would paint each building's
+    // footprint several times over.
+    constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+    constexpr glm::vec3 kDown{0.0f, -1.0f, 0.0f};
+    out.lit.Add(rr::ModelBuilder::Placed(Box(size, walls), Part(s, {0.0f, height * 0.5f, 0.0f}), {kUp}));
     // From above a building is its roof: a lighter slab and a small plant room.
     out.lit.Add(Box({size.x + 0.04f, 0.06f, size.z + 0.04f}, glm::mix(walls, glm::vec4(1.0f), 0.35f)),
                 Part(s, {0.0f, height, 0.0f}));
@@ -103,8 +108,9 @@ void Building(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, Enviro
     rr::ModelBuilder& windows = dark ? out.glow : out.lit;
     const glm::vec4 glass = dark ? C(t.glow) : C(0x2E4A66);
     for (int floor = 0; floor < floors; ++floor) {
-        windows.Add(Box({size.x + 0.02f, 0.12f, size.z + 0.02f}, glass),
-                    Part(s, {0.0f, 0.28f + 0.34f * static_cast<float>(floor), 0.0f}));
+        windows.Add(rr::ModelBuilder::Placed(Box({size.x + 0.02f, 0.12f, size.z + 0.02f}, glass),
+                                             Part(s, {0.0f, 0.28f + 0.34f * static_cast<float>(floor), 0.0f}),
+                                             {kUp, kDown}));
     }
 }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -19,7 +21,11 @@ protected:
     nlohmann::json Ask(const std::string& line) { return nlohmann::json::parse(server.Execute(line)); }
 
     rr::AutomationServer server;
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "ringroad_icons_test";
+    // One folder per test and process: ctest runs the tests side by side.
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("ringroad-icons-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "-" + std::to_string(getpid()));
 };
 
 TEST_F(IconsAutomationTest, WritesEveryIconOfAKindOnOneSheetFourToARow) {
