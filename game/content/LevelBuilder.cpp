@@ -31,10 +31,8 @@ rr::BoxCollider& AddBox(rr::TemplateNode& node, glm::vec3 size, glm::vec3 center
     return box;
 }
 
-void AddMesh(rr::TemplateNode& node, LevelMeshes::Mesh mesh, bool castShadows = true) {
-    auto& renderer = node.AddComponent<rr::MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.castShadows = castShadows;
+void AddMesh(rr::TemplateNode& node, LevelMeshes::Mesh mesh) {
+    node.AddComponent<rr::MeshRenderer>().mesh = std::move(mesh);
 }
 
 glm::quat Yaw(float degrees) {
@@ -185,10 +183,6 @@ rr::Template LevelBuilder::Build(const LevelFile& level, bool withVisuals) {
 
     rr::TemplateNode& map = root.AddChild(level.size);
     map.AddChild("Decorations");
-    if (withVisuals) {
-        AddMesh(map.AddChild("Lot"), LevelMeshes::Lot(level.columns, level.rows), false);
-        AddMesh(map.AddChild("Asphalt"), LevelMeshes::Road(level.columns, level.rows), false);
-    }
 
     rr::TemplateNode& cars = root.AddChild("Cars");
     cars.children.reserve(level.cars.size());
@@ -203,11 +197,6 @@ rr::Template LevelBuilder::Build(const LevelFile& level, bool withVisuals) {
     rr::TemplateNode& obstacles = root.AddChild("Obstacles");
     for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
         BuildObstacle(obstacles, ring, level.obstacles[i], i, withVisuals);
-    }
-    rr::TemplateNode& ground = root.AddChild("Ground");
-    ground.localPosition = {0.0f, -0.03f, 0.0f};
-    if (withVisuals) {
-        AddMesh(ground, LevelMeshes::Ground(level.columns, level.rows), false);
     }
     return rr::Template(std::move(root));
 }

@@ -11,8 +11,9 @@
 // Shape of the template (root named after the file, e.g. "level_012", with the
 // file's position, yaw and scale):
 //   <size>            the map node, first child, named "3x3" … "15x25"
-//     Decorations     anchor the environment skin replaces at run time
-//     Lot, Road       the drawn lot and ring road
+//     Decorations     anchor the environment skin replaces at run time: the
+//                     ground, the lot's surface, the drawn road and the
+//                     scenery are the environment's (EnvironmentBuilder)
 //   Cars              children "0", "1", …: tag "Car", CarControler (or
 //                     CarControler0), kinematic Rigidbody without gravity,
 //                     trigger BoxCollider of the car's length, child "Center"
@@ -23,8 +24,9 @@
 //   Road              children "Piece 0" … "Piece 3": RoadControl, trigger strip
 //   Joins             road-join zones "Join S-L": tag "Turn", CheckTurnRoad, trigger
 //   Obstacles         children "0", …: tag "Obstacle", ObstacleVibrate, solid box
-//   Barrier           BarrierControl, trigger across the exit lane; child "Arm"
-//   Ground            the drawn ground under everything
+//   Barrier           BarrierControl, trigger across the exit lane; children
+//                     "Post" (post, booth and rest) and "Arm" (the pivot)
+//                     with child "Pole"
 // Car, pedestrian and obstacle poses come from their lot cells; the ring from
 // RingGeometry. The car models, trails and pedestrian bodies are not part of
 // the level: the controllers dress them from the catalogue at run time.

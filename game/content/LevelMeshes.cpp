@@ -11,103 +11,25 @@
 namespace LevelMeshes {
 namespace {
 
-constexpr glm::vec4 kAsphalt{0.36f, 0.38f, 0.42f, 1.0f};
-constexpr glm::vec4 kLotPaint{0.46f, 0.48f, 0.53f, 1.0f};
-constexpr glm::vec4 kLine{0.95f, 0.95f, 0.92f, 1.0f};
-constexpr glm::vec4 kCurb{0.85f, 0.84f, 0.80f, 1.0f};
-constexpr glm::vec4 kGrass{0.55f, 0.78f, 0.45f, 1.0f};
-constexpr glm::vec4 kDash{0.98f, 0.85f, 0.30f, 1.0f};
+constexpr glm::vec4 kPostYellow{0.98f, 0.80f, 0.18f, 1.0f};
+constexpr glm::vec4 kBandBlack{0.16f, 0.17f, 0.2f, 1.0f};
+constexpr glm::vec4 kPoleRed{0.92f, 0.2f, 0.2f, 1.0f};
+constexpr glm::vec4 kWhite{0.97f, 0.97f, 0.95f, 1.0f};
+constexpr glm::vec4 kGlass{0.55f, 0.8f, 0.95f, 1.0f};
 
-Mesh Cached(std::map<std::pair<int, int>, Mesh>& cache, int columns, int rows,
-            rr::MeshData (*make)(int, int)) {
-    auto found = cache.find({columns, rows});
-    if (found != cache.end()) {
-        return found->second;
-    }
-    Mesh mesh = std::make_shared<const rr::MeshData>(make(columns, rows));
-    cache.emplace(std::make_pair(columns, rows), mesh);
-    return mesh;
-}
+// The pole's pivot height above the post's foot, as the level places the arm.
+constexpr float kPivotY = 0.9f;
 
-rr::MeshData MakeLot(int columns, int rows) {
-    const float w = static_cast<float>(columns);
-    const float d = static_cast<float>(rows);
-    rr::ModelBuilder model;
-    model.Add(rr::MeshLibrary::Box({w, 0.04f, d}, kLotPaint), rr::PartPose{{0.0f, 0.0f, 0.0f}});
-    // Cell lines one unit apart, thin enough to read as paint.
-    const rr::MeshData lineX = rr::MeshLibrary::Box({w, 0.01f, 0.04f}, kLine);
-    const rr::MeshData lineZ = rr::MeshLibrary::Box({0.04f, 0.01f, d}, kLine);
-    for (int row = 0; row <= rows; ++row) {
-        model.Add(lineX, rr::PartPose{{0.0f, 0.025f, static_cast<float>(row) - d * 0.5f}});
-    }
-    for (int column = 0; column <= columns; ++column) {
-        model.Add(lineZ, rr::PartPose{{static_cast<float>(column) - w * 0.5f, 0.025f, 0.0f}});
-    }
-    return model.Build();
-}
-
-rr::MeshData MakeRoad(int columns, int rows) {
-    const RingGeometry ring = RingGeometry::ForLot(columns, rows);
-    const float hw = ring.halfWidth;
-    const float hd = ring.halfDepth;
-    const float outer = RingGeometry::kTurnRadius + RingGeometry::kLaneWidth * 0.5f + 0.2f;
-    rr::ModelBuilder model;
-    // Four sides that meet in full corner squares.
-    model.Add(rr::MeshLibrary::Box({2.0f * (hw + outer), 0.02f, outer}, kAsphalt),
-              rr::PartPose{{0.0f, -0.01f, hd + outer * 0.5f}});
-    model.Add(rr::MeshLibrary::Box({2.0f * (hw + outer), 0.02f, outer}, kAsphalt),
-              rr::PartPose{{0.0f, -0.01f, -hd - outer * 0.5f}});
-    model.Add(rr::MeshLibrary::Box({outer, 0.02f, 2.0f * hd}, kAsphalt),
-              rr::PartPose{{hw + outer * 0.5f, -0.01f, 0.0f}});
-    model.Add(rr::MeshLibrary::Box({outer, 0.02f, 2.0f * hd}, kAsphalt),
-              rr::PartPose{{-hw - outer * 0.5f, -0.01f, 0.0f}});
-    // The exit road carries lane 3 on past the corner.
-    const float exitLength = RingGeometry::kExitLength - outer;
-    model.Add(rr::MeshLibrary::Box({exitLength, 0.02f, RingGeometry::kLaneWidth + 0.3f}, kAsphalt),
-              rr::PartPose{{-hw - outer - exitLength * 0.5f, -0.01f, ring.LaneLine(3)}});
-    // A low curb ring round the lot edge.
-    const rr::MeshData curbX = rr::MeshLibrary::Box({2.0f * hw + 0.2f, 0.06f, 0.1f}, kCurb);
-    const rr::MeshData curbZ = rr::MeshLibrary::Box({0.1f, 0.06f, 2.0f * hd}, kCurb);
-    model.Add(curbX, rr::PartPose{{0.0f, 0.0f, hd + 0.05f}});
-    model.Add(curbX, rr::PartPose{{0.0f, 0.0f, -hd - 0.05f}});
-    model.Add(curbZ, rr::PartPose{{hw + 0.05f, 0.0f, 0.0f}});
-    model.Add(curbZ, rr::PartPose{{-hw - 0.05f, 0.0f, 0.0f}});
-    // Dashes on the lane lines, pointing the driving direction.
-    const rr::MeshData dashX = rr::MeshLibrary::Box({0.4f, 0.01f, 0.06f}, kDash);
-    const rr::MeshData dashZ = rr::MeshLibrary::Box({0.06f, 0.01f, 0.4f}, kDash);
-    for (float x = -hw; x <= hw; x += 1.0f) {
-        model.Add(dashX, rr::PartPose{{x, 0.005f, ring.LaneLine(1)}});
-        model.Add(dashX, rr::PartPose{{x, 0.005f, ring.LaneLine(3)}});
-    }
-    for (float z = -hd; z <= hd; z += 1.0f) {
-        model.Add(dashZ, rr::PartPose{{ring.LaneLine(0), 0.005f, z}});
-        model.Add(dashZ, rr::PartPose{{ring.LaneLine(2), 0.005f, z}});
-    }
-    return model.Build();
-}
-
-rr::MeshData MakeGround(int columns, int rows) {
-    const float size =
-        2.0f * (static_cast<float>(std::max(columns, rows)) + RingGeometry::kExitLength + 8.0f);
-    return rr::MeshLibrary::Box({size, 0.02f, size}, kGrass);
+void AddBooth(rr::ModelBuilder& model, glm::vec3 at) {
+    model.Add(rr::MeshLibrary::BevelledBox({0.62f, 0.72f, 0.56f}, 0.04f, 2, kWhite),
+              rr::PartPose{at + glm::vec3{0.0f, 0.36f, 0.0f}});
+    model.Add(rr::MeshLibrary::Box({0.64f, 0.2f, 0.58f}, kGlass),
+              rr::PartPose{at + glm::vec3{0.0f, 0.5f, 0.0f}});
+    model.Add(rr::MeshLibrary::BevelledBox({0.78f, 0.1f, 0.7f}, 0.04f, 2, kPoleRed),
+              rr::PartPose{at + glm::vec3{0.0f, 0.77f, 0.0f}});
 }
 
 } // namespace
-
-Mesh Lot(int columns, int rows) {
-    static std::map<std::pair<int, int>, Mesh> cache;
-    return Cached(cache, columns, rows, &MakeLot);
-}
-
-Mesh Road(int columns, int rows) {
-    static std::map<std::pair<int, int>, Mesh> cache;
-    return Cached(cache, columns, rows, &MakeRoad);
-}
-
-Mesh Ground(int columns, int rows) {
-    static std::map<std::pair<int, int>, Mesh> cache;
-    return Cached(cache, columns, rows, &MakeGround);
-}
 
 Mesh Obstacle(std::string_view kind) {
     static std::map<std::string, Mesh, std::less<>> cache;
@@ -142,8 +64,20 @@ Mesh Obstacle(std::string_view kind) {
 Mesh BarrierPost() {
     static const Mesh mesh = [] {
         rr::ModelBuilder model;
-        model.Add(rr::MeshLibrary::BevelledBox({0.35f, 1.0f, 0.35f}, 0.05f, 2, {0.95f, 0.80f, 0.20f, 1.0f}),
-                  rr::PartPose{{0.0f, 0.5f, 0.0f}});
+        model.Add(rr::MeshLibrary::BevelledBox({0.22f, kPivotY, 0.22f}, 0.04f, 2, kPostYellow),
+                  rr::PartPose{{0.0f, kPivotY * 0.5f, 0.0f}});
+        for (const float y : {0.25f, 0.55f}) {
+            model.Add(rr::MeshLibrary::Box({0.23f, 0.1f, 0.23f}, kBandBlack), rr::PartPose{{0.0f, y, 0.0f}});
+        }
+        model.Add(rr::MeshLibrary::BevelledBox({0.3f, 0.24f, 0.3f}, 0.05f, 2, kBandBlack),
+                  rr::PartPose{{0.0f, kPivotY, 0.0f}});
+        AddBooth(model, {0.05f, 0.0f, 0.78f});
+        // The rest the lowered pole lies on, at the lane's far side.
+        const float rest = -(RingGeometry::kLaneWidth + 0.3f);
+        model.Add(rr::MeshLibrary::Box({0.08f, kPivotY - 0.06f, 0.08f}, kPostYellow),
+                  rr::PartPose{{0.0f, (kPivotY - 0.06f) * 0.5f, rest}});
+        model.Add(rr::MeshLibrary::Box({0.2f, 0.05f, 0.08f}, kBandBlack),
+                  rr::PartPose{{0.0f, kPivotY - 0.06f, rest}});
         return std::make_shared<const rr::MeshData>(model.Build());
     }();
     return mesh;
@@ -153,11 +87,14 @@ Mesh BarrierArm() {
     static const Mesh mesh = [] {
         rr::ModelBuilder model;
         const float length = RingGeometry::kLaneWidth + 0.4f;
-        for (int i = 0; i < 4; ++i) {
-            const glm::vec4 colour = i % 2 == 0 ? glm::vec4{0.92f, 0.20f, 0.20f, 1.0f} : glm::vec4{1.0f};
-            model.Add(rr::MeshLibrary::Box({0.08f, 0.08f, length / 4.0f}, colour),
-                      rr::PartPose{{0.0f, 0.0f, (static_cast<float>(i) + 0.5f) * length / 4.0f}});
+        constexpr int kStripes = 6;
+        for (int i = 0; i < kStripes; ++i) {
+            model.Add(rr::MeshLibrary::Box({0.08f, 0.08f, length / kStripes}, i % 2 == 0 ? kPoleRed : kWhite),
+                      rr::PartPose{{0.0f, 0.0f, (static_cast<float>(i) + 0.5f) * length / kStripes}});
         }
+        // Behind the pivot, so the pole reads as a lever.
+        model.Add(rr::MeshLibrary::BevelledBox({0.16f, 0.16f, 0.24f}, 0.04f, 2, kBandBlack),
+                  rr::PartPose{{0.0f, 0.0f, -0.16f}});
         return std::make_shared<const rr::MeshData>(model.Build());
     }();
     return mesh;

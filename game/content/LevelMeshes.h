@@ -5,22 +5,20 @@
 #include <memory>
 #include <string_view>
 
-// The drawn parts of a level, built once per lot size and shared by every
+// The drawn parts of a level's own pieces, built once and shared by every
 // level (and every build of it): meshes are immutable, so a template only
-// holds pointers to them. Main thread only.
+// holds pointers to them. The ground, lot and road are the environment's
+// (EnvironmentBuilder). Main thread only.
 namespace LevelMeshes {
 
 using Mesh = std::shared_ptr<const rr::MeshData>;
 
-// Asphalt and parking lines of the lot, in the map node's space.
-Mesh Lot(int columns, int rows);
-// The ring road round the lot and the exit road beyond the barrier.
-Mesh Road(int columns, int rows);
-// The grass under everything.
-Mesh Ground(int columns, int rows);
 // An obstacle of that kind ("cone", "barrel", "block"), standing on y = 0.
 Mesh Obstacle(std::string_view kind);
-// The barrier's post and its arm (the arm pivots at its own origin).
+// The barrier's post with its pivot housing, the attendant's booth beside
+// it and the rest across the lane, in the "Post" node's space; and its pole,
+// striped, with a counterweight behind the pivot (the pole pivots at its
+// own origin and reaches along +z).
 Mesh BarrierPost();
 Mesh BarrierArm();
 

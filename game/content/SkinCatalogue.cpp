@@ -7,11 +7,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureRegistry.h"
 #include "game/content/CarModels.h"
+#include "game/content/EnvironmentBuilder.h"
+#include "game/content/EnvironmentIcon.h"
 #include "game/content/LevelBuilder.h"
 #include "game/content/ModelClips.h"
 #include "game/content/ParticlePresets.h"
 #include "game/content/PedestrianModels.h"
-#include "game/content/RingGeometry.h"
 #include "game/traffic/ClipAnimator.h"
 
 #include <array>
@@ -62,27 +63,6 @@ constexpr std::array<int, SkinCatalogue::kManSkins> kManHair{0x5A3825, 0x1E1E1E,
 constexpr std::array<int, SkinCatalogue::kTrailSkins> kTrailColour{
     0xFFFFFF, 0xFFD166, 0x06D6A0, 0x118AB2, 0xEF476F, 0x9B5DE5, 0xFF8C42,
     0x8AC926, 0x00BBF9, 0xF15BB5, 0xC1121F, 0xE9ECEF, 0x6D6875, 0xFEE440};
-
-// One look per environment skin: foliage, trunk, ground tint and the kind of
-// scenery that rings the lot.
-enum class Scenery { Trees, Pines, Cacti, Blocks, Palms, Lamps, Candy };
-struct Theme {
-    const char* name;
-    int foliage;
-    int trunk;
-    int ground;
-    Scenery scenery;
-};
-constexpr std::array<Theme, SkinCatalogue::kEnviSkins> kThemes{{
-    {"park", 0x5DBB63, 0x8B5A2B, 0x8CCB6E, Scenery::Trees},
-    {"autumn", 0xF08A24, 0x7A4A21, 0xC9B458, Scenery::Trees},
-    {"winter", 0xF4F8FB, 0x6B4F3A, 0xE8F1F8, Scenery::Pines},
-    {"desert", 0x6A994E, 0x6A994E, 0xE9C46A, Scenery::Cacti},
-    {"city", 0x9AA5B1, 0x52606D, 0xB8C0C8, Scenery::Blocks},
-    {"beach", 0x2A9D8F, 0x9C6644, 0xF6E3B4, Scenery::Palms},
-    {"night", 0xFFE066, 0x2B2D42, 0x3D4A5C, Scenery::Lamps},
-    {"candy", 0xFF8FAB, 0xFFFFFF, 0xFFD6E0, Scenery::Candy},
-}};
 
 CarModels::CarLength ModelLength(CarLength length) {
     switch (length) {
@@ -169,121 +149,6 @@ const ManMeshes& ManParts(int skin) {
     return meshes;
 }
 
-// One piece of scenery at the origin, standing on y = 0.
-void AddProp(rr::ModelBuilder& model, const Theme& theme, glm::vec3 at, float size, int salt) {
-    const glm::vec4 foliage = Rgb(theme.foliage);
-    const glm::vec4 trunk = Rgb(theme.trunk);
-    switch (theme.scenery) {
-    case Scenery::Trees:
-        model.Add(rr::MeshLibrary::Cylinder(0.08f * size, 0.5f * size, 8, true, trunk),
-                  rr::PartPose{at + glm::vec3{0.0f, 0.25f * size, 0.0f}});
-        model.Add(rr::MeshLibrary::Sphere(0.38f * size, 10, 6, foliage),
-                  rr::PartPose{at + glm::vec3{0.0f, 0.75f * size, 0.0f}});
-        break;
-    case Scenery::Pines:
-        model.Add(rr::MeshLibrary::Cylinder(0.07f * size, 0.3f * size, 8, true, trunk),
-                  rr::PartPose{at + glm::vec3{0.0f, 0.15f * size, 0.0f}});
-        model.Add(rr::MeshLibrary::Cone(0.4f * size, 1.0f * size, 10, true, {0.25f, 0.5f, 0.35f, 1.0f}),
-                  rr::PartPose{at + glm::vec3{0.0f, 0.8f * size, 0.0f}});
-        model.Add(rr::MeshLibrary::Cone(0.22f * size, 0.4f * size, 10, true, foliage),
-                  rr::PartPose{at + glm::vec3{0.0f, 1.15f * size, 0.0f}});
-        break;
-    case Scenery::Cacti:
-        model.Add(rr::MeshLibrary::Capsule(0.12f * size, 0.8f * size, 8, 3, foliage),
-                  rr::PartPose{at + glm::vec3{0.0f, 0.45f * size, 0.0f}});
-        model.Add(rr::MeshLibrary::Capsule(0.08f * size, 0.3f * size, 8, 3, foliage),
-                  rr::PartPose{at + glm::vec3{0.18f * size, 0.5f * size, 0.0f}});
-        break;
-    case Scenery::Blocks: {
-        const float height = (0.8f + 0.4f * static_cast<float>(salt % 4)) * size;
-        model.Add(rr::MeshLibrary::BevelledBox({0.9f * size, height, 0.9f * size}, 0.05f, 2, foliage),
-                  rr::PartPose{at + glm::vec3{0.0f, height * 0.5f, 0.0f}});
-        model.Add(rr::MeshLibrary::Box({0.92f * size, 0.08f, 0.92f * size}, trunk),
-                  rr::PartPose{at + glm::vec3{0.0f, height, 0.0f}});
-        break;
-    }
-    case Scenery::Palms:
-        model.Add(rr::MeshLibrary::Cylinder(0.07f * size, 1.0f * size, 8, true, trunk),
-                  rr::PartPose{at + glm::vec3{0.0f, 0.5f * size, 0.0f}});
-        for (int leaf = 0; leaf < 4; ++leaf) {
-            model.Add(rr::MeshLibrary::Box({0.7f * size, 0.04f, 0.16f * size}, foliage),
-                      rr::PartPose{at + glm::vec3{0.0f, 1.0f * size, 0.0f},
-                                   {0.0f, 45.0f * static_cast<float>(leaf), -15.0f}});
-        }
-        break;
-    case Scenery::Lamps:
-        model.Add(rr::MeshLibrary::Cylinder(0.04f * size, 1.1f * size, 6, true, trunk),
-                  rr::PartPose{at + glm::vec3{0.0f, 0.55f * size, 0.0f}});
-        model.Add(rr::MeshLibrary::Sphere(0.12f * size, 8, 5, foliage),
-                  rr::PartPose{at + glm::vec3{0.0f, 1.15f * size, 0.0f}});
-        break;
-    case Scenery::Candy:
-        model.Add(rr::MeshLibrary::Cylinder(0.04f * size, 0.7f * size, 6, true, trunk),
-                  rr::PartPose{at + glm::vec3{0.0f, 0.35f * size, 0.0f}});
-        model.Add(rr::MeshLibrary::Sphere(0.25f * size, 10, 6, salt % 2 == 0 ? foliage : Rgb(0x9BF6FF)),
-                  rr::PartPose{at + glm::vec3{0.0f, 0.8f * size, 0.0f}});
-        break;
-    }
-}
-
-// Scenery in a band outside the ring road, leaving the exit road clear.
-Mesh SceneryMesh(int lotClass, int skin) {
-    const LotSize& lot = kLotSizes[lotClass];
-    const Theme& theme = kThemes[skin];
-    const RingGeometry ring = RingGeometry::ForLot(lot.columns, lot.rows);
-    const float inner = RingGeometry::kTurnRadius + RingGeometry::kLaneWidth + 0.8f;
-    const float hw = ring.halfWidth + inner;
-    const float hd = ring.halfDepth + inner;
-    const float exitZ = ring.LaneLine(3);
-    rr::ModelBuilder model;
-    const float groundSize = 2.0f * (static_cast<float>(std::max(lot.columns, lot.rows)) + 16.0f);
-    model.Add(rr::MeshLibrary::Box({groundSize, 0.005f, groundSize}, Rgb(theme.ground)),
-              rr::PartPose{{0.0f, -0.02f, 0.0f}});
-    int salt = lotClass * 7 + skin;
-    auto place = [&](glm::vec3 at) {
-        if (at.x < -ring.halfWidth && std::abs(at.z - exitZ) < 1.6f) {
-            return;
-        }
-        const float size = 0.8f + 0.1f * static_cast<float>(salt % 5);
-        AddProp(model, theme, at, size, salt);
-        salt = static_cast<int>((static_cast<unsigned>(salt) * 1103515245u + 12345u) >> 8 & 0x7FFFu);
-    };
-    const float step = 1.6f;
-    for (float x = -hw; x <= hw + 0.01f; x += step) {
-        place({x, 0.0f, hd});
-        place({x, 0.0f, -hd});
-        place({x + 0.8f, 0.0f, hd + 1.4f});
-        place({x + 0.8f, 0.0f, -hd - 1.4f});
-    }
-    for (float z = -hd + step; z <= hd - step + 0.01f; z += step) {
-        place({hw, 0.0f, z});
-        place({-hw, 0.0f, z});
-        place({hw + 1.4f, 0.0f, z + 0.8f});
-        place({-hw - 1.4f, 0.0f, z + 0.8f});
-    }
-    return std::make_shared<const rr::MeshData>(model.Build());
-}
-
-Mesh HalloweenMesh(int lotClass) {
-    const LotSize& lot = kLotSizes[lotClass];
-    const RingGeometry ring = RingGeometry::ForLot(lot.columns, lot.rows);
-    const float out = RingGeometry::kTurnRadius + RingGeometry::kLaneWidth + 0.2f;
-    rr::ModelBuilder model;
-    const glm::vec4 pumpkin = Rgb(0xF77F00);
-    const glm::vec4 stem = Rgb(0x386641);
-    const std::array<glm::vec3, 4> corners{{{-ring.halfWidth - out, 0.0f, ring.halfDepth + out},
-                                            {ring.halfWidth + out, 0.0f, ring.halfDepth + out},
-                                            {ring.halfWidth + out, 0.0f, -ring.halfDepth - out},
-                                            {ring.halfWidth * 0.5f, 0.0f, -ring.halfDepth - out}}};
-    for (const glm::vec3& at : corners) {
-        model.Add(rr::MeshLibrary::Sphere(0.3f, 12, 8, pumpkin),
-                  rr::PartPose{at + glm::vec3{0.0f, 0.25f, 0.0f}, {}, {1.0f, 0.8f, 1.0f}});
-        model.Add(rr::MeshLibrary::Cylinder(0.04f, 0.12f, 6, true, stem),
-                  rr::PartPose{at + glm::vec3{0.0f, 0.52f, 0.0f}});
-    }
-    return std::make_shared<const rr::MeshData>(model.Build());
-}
-
 // 64 × 64 RGBA: a rounded tile in the skin's colour with a simple mark.
 std::vector<std::uint8_t> IconPixels(SkinKind kind, int skin) {
     constexpr int kSize = 64;
@@ -297,13 +162,12 @@ std::vector<std::uint8_t> IconPixels(SkinKind kind, int skin) {
         main = Rgb(kManShirt[skin]);
         break;
     case SkinKind::Envi:
-        main = Rgb(kThemes[skin].ground);
-        break;
+        return EnvironmentIcon::Pixels(skin, kSize);
     case SkinKind::Trail:
         main = Rgb(kTrailColour[skin]);
         break;
     }
-    const glm::vec4 mark = kind == SkinKind::Envi ? Rgb(kThemes[skin].foliage) : glm::vec4{1.0f};
+    const glm::vec4 mark{1.0f};
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
@@ -321,8 +185,7 @@ std::vector<std::uint8_t> IconPixels(SkinKind kind, int skin) {
                 inMark = (u * u + (v + 0.3f) * (v + 0.3f) < 0.06f) ||
                          (std::abs(u) < 0.25f && v > -0.05f && v < 0.6f);
                 break;
-            case SkinKind::Envi:
-                inMark = v > -0.5f && v < 0.5f && std::abs(u) < (0.5f - v) * 0.5f;
+            case SkinKind::Envi: // returned above
                 break;
             case SkinKind::Trail:
                 inMark = std::abs(v - 0.3f * std::sin(u * 3.0f)) < 0.12f && std::abs(u) < 0.7f;
@@ -422,18 +285,7 @@ rr::Template SkinCatalogue::Environment(int lotClass, int skin) {
                          " does not exist; using 0");
         lotClass = 0;
     }
-    static MeshCache<std::pair<int, int>> sceneryCache;
-    static MeshCache<int> halloweenCache;
-    const Mesh scenery =
-        SharedMesh(sceneryCache, std::make_pair(lotClass, skin), [=] { return SceneryMesh(lotClass, skin); });
-    const Mesh halloween = SharedMesh(halloweenCache, lotClass, [=] { return HalloweenMesh(lotClass); });
-    rr::TemplateNode root("Envi " + std::string(kLotSizes[lotClass].name) + " " + kThemes[skin].name);
-    AddRenderer(root.AddChild("Scenery"), scenery);
-    rr::TemplateNode& event = root.AddChild("Event");
-    rr::TemplateNode& pumpkins = event.AddChild("Halloween");
-    pumpkins.active = false;
-    AddRenderer(pumpkins, halloween);
-    return rr::Template(std::move(root));
+    return EnvironmentBuilder::Build(lotClass, skin);
 }
 
 rr::Template SkinCatalogue::Trail(int skin) {

@@ -38,8 +38,9 @@ public:
     // Pedestrian model: root "Man S", child "Body" with child "Anim".
     static rr::Template ManModel(int skin);
     // Decorations of an environment skin for a lot-size class (0 … 6): root
-    // "Envi C S", the scenery, and child "Event" whose children are the
-    // seasonal decorations in EventDeco order from Halloween (inactive).
+    // "Envi <size> <theme>" with the ground, lot, road and scenery, and child
+    // "Event" whose children are the seasonal decorations in EventDeco order
+    // from Halloween (inactive); see EnvironmentBuilder.
     static rr::Template Environment(int lotClass, int skin);
     // Trail effect of a trail skin: root "Trail S" with a ParticleSystem.
     static rr::Template Trail(int skin);

@@ -53,8 +53,8 @@ TEST(LevelBuilder, TemplateHasTheShapeTheLevelFlowExpects) {
     EXPECT_EQ(root.name, "level_007");
     EXPECT_EQ(root.localScale, glm::vec3(0.8f));
     EXPECT_EQ(root.localPosition, glm::vec3(0.0f, 0.0f, 1.0f));
-    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"5x6", "Cars", "Human", "Road", "Joins", "Barrier",
-                                                          "Obstacles", "Ground"}));
+    EXPECT_EQ(ChildNames(root),
+              (std::vector<std::string>{"5x6", "Cars", "Human", "Road", "Joins", "Barrier", "Obstacles"}));
     ASSERT_NE(root.Find("5x6/Decorations"), nullptr);
     EXPECT_EQ(ChildNames(*root.Find("Cars")), (std::vector<std::string>{"0", "1", "2", "3"}));
 }
@@ -214,17 +214,22 @@ TEST(LevelBuilder, EveryLotLaneMeetsARoadJoinZone) {
 TEST(LevelBuilder, VisualsAreOptionalAndSharedBetweenBuilds) {
     const LevelFile file = Fixture();
     const rr::Template bare = LevelBuilder::Build(file, false);
-    EXPECT_EQ(bare.Root().Find("5x6/Lot"), nullptr);
     const rr::Template a = LevelBuilder::Build(file);
     const rr::Template b = LevelBuilder::Build(file);
-    ASSERT_NE(a.Root().Find("5x6/Lot"), nullptr);
-    const rr::MeshRenderer* lotA = a.Root().Find("5x6/Lot")->FindComponent<rr::MeshRenderer>();
-    const rr::MeshRenderer* lotB = b.Root().Find("5x6/Lot")->FindComponent<rr::MeshRenderer>();
-    ASSERT_NE(lotA, nullptr);
-    ASSERT_NE(lotB, nullptr);
-    ASSERT_NE(lotA->mesh, nullptr);
-    EXPECT_EQ(lotA->mesh, lotB->mesh) << "every build of a lot size draws the same mesh";
-    EXPECT_NE(a.Root().Find("Ground")->FindComponent<rr::MeshRenderer>(), nullptr);
+    // The ground, lot and road come with the environment; the level draws its own pieces.
+    for (const char* part : {"Barrier/Post", "Barrier/Arm/Pole", "Obstacles/0/Model"}) {
+        EXPECT_TRUE(bare.Root().Find(part) == nullptr ||
+                    bare.Root().Find(part)->FindComponent<rr::MeshRenderer>() == nullptr)
+            << part;
+        ASSERT_NE(a.Root().Find(part), nullptr) << part;
+        const rr::MeshRenderer* drawnA = a.Root().Find(part)->FindComponent<rr::MeshRenderer>();
+        const rr::MeshRenderer* drawnB = b.Root().Find(part)->FindComponent<rr::MeshRenderer>();
+        ASSERT_NE(drawnA, nullptr) << part;
+        ASSERT_NE(drawnB, nullptr) << part;
+        ASSERT_NE(drawnA->mesh, nullptr) << part;
+        EXPECT_EQ(drawnA->mesh, drawnB->mesh) << part << ": every build draws the same mesh";
+    }
+    EXPECT_EQ(a.Root().Find("5x6")->children.size(), 1u) << "only the Decorations anchor";
 }
 
 } // namespace

@@ -144,5 +144,33 @@ TEST_F(BuiltBarrierTest, ThePoleRisesWhileACarPassesAndReturnsAfterwards) {
     EXPECT_FALSE(barrier->GetGameObject().GetComponentsInChildren<ClipAnimator>(true).front()->Enabled());
 }
 
+// Each half of the clip moves within its first 0.4 s and the controller
+// stops it after 0.5 s, so the pole ends up, then down, at any frame rate.
+class BuiltBarrierFrameRateTest : public BuiltBarrierTest, public ::testing::WithParamInterface<double> {
+protected:
+    // Frames of the tested length until game time reaches seconds.
+    void RunUntil(double seconds) {
+        while (rr::Time::Now() < seconds) {
+            loop.RunFrame(GetParam());
+        }
+    }
+};
+
+TEST_P(BuiltBarrierFrameRateTest, ThePoleEndsItsLiftUpAndItsLoweringDown) {
+    const double arrival = rr::Time::Now();
+    CarObject(0).GetTransform().SetPosition(barrier->Position());
+    const ClipAnimator& anim = *barrier->GetGameObject().GetComponentsInChildren<ClipAnimator>(true).front();
+    RunUntil(arrival + 1.0);
+    EXPECT_FALSE(anim.Enabled()) << "the lift is over";
+    EXPECT_NEAR(Lift(), ModelClips::kBarrierLift, 0.5f) << "and left the pole up";
+    RunUntil(arrival + 2.8);
+    EXPECT_FALSE(anim.Enabled()) << "the lowering is over";
+    EXPECT_EQ(anim.PlayCount(), 2);
+    EXPECT_NEAR(Lift(), 0.0f, 0.5f) << "and left the pole down";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, BuiltBarrierFrameRateTest,
+                         ::testing::Values(1.0 / 20.0, 1.0 / 30.0, 1.0 / 60.0, 1.0 / 144.0));
+
 } // namespace
 } // namespace traffic_test
