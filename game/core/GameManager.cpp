@@ -12,6 +12,7 @@
 #include "game/core/LevelControl.h"
 #include "game/core/LotSize.h"
 #include "game/core/ObjectPooling.h"
+#include "game/core/TaskCounters.h"
 #include "game/services/Analytics.h"
 
 #include <algorithm>
@@ -251,6 +252,9 @@ void GameManager::InitEnvi() {
 
 void GameManager::CarOut() {
     countCars += 1;
+    if (TaskCounters* board = TaskCounters::board.Get()) {
+        board->SetProgressFreeCar();
+    }
     CheckWin();
 }
 
@@ -278,6 +282,9 @@ rr::Routine GameManager::WinRoutine() {
         const int reached = std::min(saved.Read() + 1, saved.max);
         saved.Write(reached);
         DataGame::CURRENT_LEVEL = reached;
+        if (TaskCounters* board = TaskCounters::board.Get()) {
+            board->SetProgressLevelTask();
+        }
         if (LevelScreens* canvas = screens.Get()) {
             canvas->OpenWinGame(true);
         }

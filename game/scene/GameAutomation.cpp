@@ -13,6 +13,7 @@
 #include "game/scene/AdsAutomation.h"
 #include "game/scene/HeartsAutomation.h"
 #include "game/scene/LoginAutomation.h"
+#include "game/scene/TasksAutomation.h"
 #include "game/traffic/CarControler.h"
 #include "game/traffic/CarControler0.h"
 #include "game/traffic/ManMove.h"
@@ -204,6 +205,7 @@ rr::AutomationServer::Handler WithController(rr::FrameLoop& loop, ControllerComm
 void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop) {
     AdsAutomation::Register(server);
     HeartsAutomation::Register(server);
+    TasksAutomation::Register(server);
     // The challenge layout last started through challenge-start, for replays
     // and `state`; the commands share it and the server owns them.
     auto challenge = std::make_shared<int>(-1);
