@@ -104,9 +104,14 @@ void TaskItem::AddProgress(int target) {
         SetSlider();
         return;
     }
+    // A refresh while the bar already climbs to the same value lets it run on.
+    if (mProgressIE && target == mTarget) {
+        return;
+    }
     if (mProgressIE) {
         StopCoroutine(mProgressIE);
     }
+    mTarget = target;
     mProgressIE = StartCoroutine(AddProgressRoutine(target));
 }
 

@@ -88,4 +88,5 @@ private:
     void WatchAd(void (*onFinished)(TaskItem&));
 
     rr::RoutineHandle mProgressIE;
+    int mTarget = 0;
 };
