@@ -11,6 +11,7 @@
 #include "game/modes/CountDownChallenge.h"
 #include "game/modes/CountDownRushMode.h"
 #include "game/scene/TaskBoardDialog.h"
+#include "game/scene/TaskPanelDialog.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/MoreLives.h"
 #include "game/ui/SettingManager.h"
@@ -383,5 +384,6 @@ void GameDialogs::Build(const UiKit& kit, rr::Transform& canvas, CanvasManager& 
     BuildLose(kit, canvas, screens);
     BuildChallengeScreens(kit, canvas, screens);
     BuildStandAlone(kit, canvas, screens);
+    TaskPanelDialog::Build(kit, canvas, screens);
     BuildNotices(kit, canvas, screens);
 }

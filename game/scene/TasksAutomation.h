@@ -8,6 +8,9 @@
 //   tasks count TYPE N      N events of TYPE (CARS_BUMP, FREE_CARS,
 //                           OBS_BUMP, LEVEL) through the board's hooks, or
 //                           one payment of N coins for COINS
+// and `taskpanel [open|close|count TYPE N]`: the task panel's debug screen,
+// shown and refreshed, hidden, or fed as `tasks count` feeds the board;
+// answers its slots.
 
 #include "engine/app/AutomationServer.h"
 

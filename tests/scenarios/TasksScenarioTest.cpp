@@ -161,3 +161,37 @@ TEST(TasksScenarioTest, AFreshBoardDrawsThreeDifferentTasksAndCountsUpToTheirReq
 }
 
 } // namespace
+
+namespace {
+
+// A reward counts toward a coin task on another row, which then pays its own
+// reward; that one finds its own requirement already cleared and counts for
+// nothing more.
+TEST(TasksScenarioTest, ARewardFillsTheCoinTaskOfAnotherRowButNotItsOwn) {
+    const auto dir = TempDir("tasks-coins");
+    const GameRun run = RunGame(dir, "prefs-set TASK0 int 2\n"
+                                     "prefs-set REQUIREMENTFREE_CARS int 20\n"
+                                     "prefs-set PROGRESSFREE_CARS int 19\n"
+                                     "prefs-set TASK1 int 5\n"
+                                     "prefs-set REQUIREMENTCOINS int 150\n"
+                                     "prefs-set TASK2 int 4\n"
+                                     "prefs-set REQUIREMENTLEVEL int 3\n"
+                                     "network on\n"
+                                     "loading-skip\n"
+                                     "login close\n"
+                                     "drag Level/Cars/0 0 2\n"
+                                     "advance 9\n"
+                                     "tasks\n"
+                                     "state\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 14u);
+    const nlohmann::json& board = run.answers[12];
+    EXPECT_TRUE(Row(board, 0)["waiting"]);
+    EXPECT_TRUE(Row(board, 1)["waiting"]) << "200 coins filled the 150-coin task";
+    EXPECT_EQ(Row(board, 1)["timer"], "00:30:00");
+    EXPECT_FALSE(Row(board, 2)["waiting"]);
+    EXPECT_EQ(run.answers[13]["coins"], 200 + 150);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
