@@ -42,14 +42,14 @@ rr::Template Row(const UiKit& kit, rr::Transform& parent) {
 
     // The title and the reward share the top line, the bar runs under them.
     rr::Text& title =
-        kit.Label(rowRect, "Title", {kLeftX - 70.0f, 38.0f}, {kLeftWidth - 140.0f, 64.0f}, "", 44.0f);
+        kit.Label(rowRect, "Title", {kLeftX - 70.0f, 38.0f}, {kLeftWidth - 140.0f, 64.0f}, "", 40.0f);
     title.alignment = rr::TextAlign::MiddleLeft;
     title.wrap = false;
     rr::RectTransform& reward =
         kit.Rect(rowRect, "Reward", {kLeftX + kLeftWidth * 0.5f - 100.0f, 38.0f}, {200.0f, 64.0f});
-    rr::Text& amount = kit.Label(reward.GetTransform(), "Text", {-30.0f, 0.0f}, {140.0f, 64.0f}, "", 42.0f);
+    rr::Text& amount = kit.Label(reward.GetTransform(), "Text", {-10.0f, 0.0f}, {160.0f, 64.0f}, "", 40.0f);
     amount.alignment = rr::TextAlign::MiddleRight;
-    kit.IconImage(reward.GetTransform(), "Coin", {70.0f, 0.0f}, 52.0f, IconKind::Coin);
+    kit.IconImage(reward.GetTransform(), "Coin", {96.0f, 0.0f}, 48.0f, IconKind::Coin);
 
     rr::Image& track = kit.Shape(rowRect, "Progress", {kLeftX, -36.0f}, {kLeftWidth, 56.0f}, kTrack, 28.0f);
     rr::Image& fill =
@@ -64,8 +64,8 @@ rr::Template Row(const UiKit& kit, rr::Transform& parent) {
     AdButton(kit, rowRect, "btnSkip", "Skip", UiPalette::kOrange);
 
     // Over the title, the reward and the bar while the row waits.
-    rr::Image& wait =
-        kit.Shape(rowRect, "Wait", {kLeftX, 0.0f}, {kLeftWidth + 20.0f, kRow.y - 20.0f}, kWaitColour, 24.0f);
+    rr::Image& wait = kit.Shape(rowRect, "Wait", {kLeftX + 5.0f, 0.0f}, {kLeftWidth + 50.0f, kRow.y - 20.0f},
+                                kWaitColour, 24.0f);
     kit.Label(wait.GetTransform(), "Caption", {0.0f, 36.0f}, {kLeftWidth, 56.0f}, "New task in", 40.0f);
     kit.Label(wait.GetTransform(), "Timer", {0.0f, -28.0f}, {kLeftWidth, 70.0f}, "", 58.0f);
     wait.GetGameObject().SetActive(false);

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kGood = R"({"tasks": [
   {"type": "CARS_BUMP", "name": "Bump into cars", "coef": 4, "min": 20, "max": 30},
   {"type": "FREE_CARS", "name": "Free cars", "coef": 10, "min": 20, "max": 30},
-  {"type": "OBS_BUMP", "name": "Bump into obstacles", "coef": 5, "min": 5, "max": 5},
+  {"type": "OBS_BUMP", "name": "Hit obstacles", "coef": 5, "min": 5, "max": 5},
   {"type": "LEVEL", "name": "Win levels", "coef": 75, "min": 2, "max": 5}
 ]})";
 
@@ -69,7 +69,7 @@ TEST_F(TaskLoaderTest, BadTablesNameTheFileAndTheEntry) {
              "",
              ": tasks[1].type: entry 2 must be FREE_CARS (the table follows the task types in order), not "
              "\"OBS_BUMP\""},
-            {",\n  {\"type\": \"OBS_BUMP\", \"name\": \"Bump into obstacles\", \"coef\": 5, \"min\": 5, "
+            {",\n  {\"type\": \"OBS_BUMP\", \"name\": \"Hit obstacles\", \"coef\": 5, \"min\": 5, "
              "\"max\": "
              "5},\n"
              "  {\"type\": \"LEVEL\", \"name\": \"Win levels\", \"coef\": 75, \"min\": 2, \"max\": 5}",
