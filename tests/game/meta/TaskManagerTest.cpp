@@ -3,11 +3,15 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/Template.h"
 #include "game/core/DataTask.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,117 @@ TEST_F(TaskHooksTest, APaymentOfNothingKeepsTheCoinCount) {
     tasks->SetProgressCoinTask(40);
     tasks->SetProgressCoinTask(0);
     EXPECT_EQ(data.GetProgress(TaskType::COINS), 40);
+}
+
+} // namespace
+
+namespace {
+
+// The door, recording what the board pays and asks.
+class BoardScreens : public rr::ComponentOf<BoardScreens, TaskScreens> {
+public:
+    void HidePanel() override { ++blocks; }
+    void AddCoinAnim(int id, int coin) override { paid.emplace_back(id, coin); }
+    void OpenLoadingAds(bool) override {}
+    void OpenNoInternet(bool) override {}
+    void ShowRewardedVideo(const std::string&, const std::function<void(ShowResult)>&) override {}
+
+    int blocks = 0;
+    std::vector<std::pair<int, int>> paid;
+};
+
+// A board over a table of three tasks (types 1 to 3), its rows bare (a row
+// component and its wait; no widgets) under an object that is shown or not.
+class TaskBoardTest : public ::testing::Test {
+protected:
+    TaskBoardTest() : prefs(store) { rr::Preferences::Install(&prefs); }
+    ~TaskBoardTest() override {
+        loop.reset();
+        rr::Preferences::Install(nullptr);
+    }
+
+    void Launch(bool shown) {
+        rr::Scene& scene = loop->GetScene();
+        data = &scene.CreateGameObject("DataTask").AddComponent<DataTask>();
+        rr::GameObject& rows = scene.CreateGameObject("Board");
+        rows.SetActive(shown);
+        rr::GameObject& canvas = scene.CreateGameObject("Canvas");
+        canvas.SetActive(false);
+        board = &canvas.AddComponent<TaskManager>();
+        screens = &canvas.AddComponent<BoardScreens>();
+        board->screens = screens;
+        board->ItemParents = rows;
+        board->datas.Datas = {{"none", 0, TaskType::NONE, 0, 0},
+                              {"Bump", 2, TaskType::CARS_BUMP, 5, 5},
+                              {"Free", 3, TaskType::FREE_CARS, 4, 4},
+                              {"Rock", 7, TaskType::OBS_BUMP, 2, 2}};
+        rr::TemplateNode row("itemTask");
+        row.AddComponent<CountDownTask>();
+        row.AddComponent<TaskItem>();
+        board->itemTask = rr::Template(std::move(row));
+        canvas.SetActive(true);
+        loop->RunFrames(1);
+    }
+
+    TaskItem& Row(int pos) const { return *board->Items()[static_cast<std::size_t>(pos)].Get(); }
+
+    rr::MemoryPreferenceStore store;
+    rr::Preferences prefs;
+    std::unique_ptr<rr::FrameLoop> loop = std::make_unique<rr::FrameLoop>();
+    DataTask* data = nullptr;
+    TaskManager* board = nullptr;
+    BoardScreens* screens = nullptr;
+};
+
+TEST_F(TaskBoardTest, ASavedTaskTheTableCannotShowIsDrawnAgain) {
+    struct Case {
+        const char* what;
+        int savedType;
+        int requirement;
+    };
+    const Case cases[] = {
+        {"a type past the table", 5, 100},
+        {"a task without a requirement", 2, 0},
+    };
+    for (const Case& c : cases) {
+        loop.reset();
+        loop = std::make_unique<rr::FrameLoop>();
+        prefs.DeleteAll();
+        prefs.SetInt("TASK0", c.savedType);
+        prefs.SetInt(std::string("REQUIREMENT").append(kTaskTypeNames[static_cast<std::size_t>(c.savedType)]),
+                     c.requirement);
+        Launch(false);
+        const TaskType drawn = data->GetTask(0);
+        EXPECT_NE(drawn, TaskType::NONE) << c.what;
+        EXPECT_LT(static_cast<int>(drawn), 4) << c.what;
+        EXPECT_GT(Row(0).require, 0) << c.what;
+    }
+}
+
+TEST_F(TaskBoardTest, AHiddenRowShowsItsProgressAtOnceAndCompletesWhenShown) {
+    Launch(false);
+    ASSERT_EQ(board->Items().size(), 3u);
+    const TaskType type = Row(0).taskType;
+    const int require = Row(0).require;
+    const int reward = Row(0).reward;
+    EXPECT_EQ(reward, require * board->datas.GetItem(static_cast<int>(type)).Coef);
+    data->SetProgress(type, require - 1);
+    board->InitTask();
+    EXPECT_EQ(Row(0).prog, require - 1) << "hidden: no climb";
+    EXPECT_FALSE(Row(0).IsAnimating());
+    EXPECT_EQ(screens->blocks, 0);
+
+    data->SetProgress(type, 1);
+    board->ItemParents->SetActive(true);
+    board->InitTask();
+    EXPECT_TRUE(Row(0).IsAnimating());
+    EXPECT_EQ(screens->blocks, TaskManager::MAX_TASK) << "each shown row's climb blocks input";
+    loop->RunFrames(150);
+    EXPECT_EQ(screens->paid, (std::vector<std::pair<int, int>>{{0, reward}}));
+    EXPECT_EQ(data->GetTask(0), TaskType::NONE);
+    EXPECT_EQ(data->GetRequirement(type), 0);
+    EXPECT_EQ(data->GetProgress(type), 0);
+    EXPECT_NEAR(CountDownTask::TimeLeft(0), TaskManager::kWaits[0], 1.0f) << "row 0 waits 15 minutes";
 }
 
 } // namespace
