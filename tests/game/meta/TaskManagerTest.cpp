@@ -5,6 +5,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Template.h"
 #include "game/core/DataTask.h"
+#include "tests/game/meta/RecordingTaskScreens.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -74,19 +75,6 @@ TEST_F(TaskHooksTest, APaymentOfNothingKeepsTheCoinCount) {
 
 namespace {
 
-// The door, recording what the board pays and asks.
-class BoardScreens : public rr::ComponentOf<BoardScreens, TaskScreens> {
-public:
-    void HidePanel() override { ++blocks; }
-    void AddCoinAnim(int id, int coin) override { paid.emplace_back(id, coin); }
-    void OpenLoadingAds(bool) override {}
-    void OpenNoInternet(bool) override {}
-    void ShowRewardedVideo(const std::string&, const std::function<void(ShowResult)>&) override {}
-
-    int blocks = 0;
-    std::vector<std::pair<int, int>> paid;
-};
-
 // A board over a table of three tasks (types 1 to 3), its rows bare (a row
 // component and its wait; no widgets) under an object that is shown or not.
 class TaskBoardTest : public ::testing::Test {
@@ -105,7 +93,7 @@ protected:
         rr::GameObject& canvas = scene.CreateGameObject("Canvas");
         canvas.SetActive(false);
         board = &canvas.AddComponent<TaskManager>();
-        screens = &canvas.AddComponent<BoardScreens>();
+        screens = &canvas.AddComponent<RecordingTaskScreens>();
         board->screens = screens;
         board->ItemParents = rows;
         board->datas.Datas = {{"none", 0, TaskType::NONE, 0, 0},
@@ -127,7 +115,7 @@ protected:
     std::unique_ptr<rr::FrameLoop> loop = std::make_unique<rr::FrameLoop>();
     DataTask* data = nullptr;
     TaskManager* board = nullptr;
-    BoardScreens* screens = nullptr;
+    RecordingTaskScreens* screens = nullptr;
 };
 
 TEST_F(TaskBoardTest, ASavedTaskTheTableCannotShowIsDrawnAgain) {

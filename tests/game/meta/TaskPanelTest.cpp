@@ -7,6 +7,7 @@
 #include "game/meta/CompleteLevels.h"
 #include "game/meta/CountDownTask.h"
 #include "game/meta/TaskManager1.h"
+#include "tests/game/meta/RecordingTaskScreens.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,18 +16,6 @@
 #include <vector>
 
 namespace {
-
-// The door, recording what the panel pays.
-class RecordingScreens : public rr::ComponentOf<RecordingScreens, TaskScreens> {
-public:
-    void HidePanel() override {}
-    void AddCoinAnim(int id, int coin) override { paid.emplace_back(id, coin); }
-    void OpenLoadingAds(bool) override {}
-    void OpenNoInternet(bool) override {}
-    void ShowRewardedVideo(const std::string&, const std::function<void(ShowResult)>&) override {}
-
-    std::vector<std::pair<int, int>> paid;
-};
 
 // The panel with three bare slots: a wait timer each, no widgets.
 class TaskPanelTest : public ::testing::Test {
@@ -45,7 +34,7 @@ protected:
         data = &scene.CreateGameObject("DataTask").AddComponent<DataTask>();
         rr::GameObject& canvas = scene.CreateGameObject("Canvas");
         panel = &canvas.AddComponent<TaskManager1>();
-        screens = &canvas.AddComponent<RecordingScreens>();
+        screens = &canvas.AddComponent<RecordingTaskScreens>();
         panel->screens = screens;
         for (int n = 0; n < TaskManager1::MAX_TASK; ++n) {
             rr::GameObject& slot = scene.CreateGameObject("Task" + std::to_string(n));
@@ -61,7 +50,7 @@ protected:
     std::unique_ptr<rr::FrameLoop> loop;
     DataTask* data = nullptr;
     TaskManager1* panel = nullptr;
-    RecordingScreens* screens = nullptr;
+    RecordingTaskScreens* screens = nullptr;
 };
 
 TEST_F(TaskPanelTest, TheSlotsHoldThreeDifferentTypesAndARestartPicksThemUp) {
