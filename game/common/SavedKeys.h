@@ -59,6 +59,33 @@ inline constexpr std::string_view DAILY_TIME = "DailyTime_";
 inline constexpr std::string_view DAILY_LENGTH = "DailyLength_";
 inline constexpr std::string_view DAILY_TIME_LEFT = "DailyTimeLeft_";
 
+// The task board: the type on each of its three positions ("TASK" + pos), and
+// per task type (the type's name appended: "PROGRESSFREE_CARS") the
+// requirement and the progress of the board task of that type.
+inline constexpr std::string_view TASK_PREFIX = "TASK";
+inline constexpr std::string_view REQUIREMENT = "REQUIREMENT";
+inline constexpr std::string_view PROGRESS = "PROGRESS";
+
+// The task board's waits, per position n: the start (a date stamp, as text),
+// the length (float) and the seconds left (float; above 0 while waiting).
+inline constexpr std::string_view TASK_TIME_PREFIX = "TaskTime_";
+inline constexpr std::string_view TASK_LENGTH_PREFIX = "TaskLength_";
+inline constexpr std::string_view TASK_TIME_LEFT_PREFIX = "TaskTimeLeft_";
+
+// The daily tasks: the type on each of the five positions, the type last
+// completed there, per daily type the requirement and progress (the type's
+// name appended), the day bar's points (the bare prefixes) and its prizes.
+inline constexpr std::string_view DAILYTASK_PREFIX = "DAILYTASK";
+inline constexpr std::string_view OLDTASK_PREFIX = "OLDTASK_";
+inline constexpr std::string_view DAILYREQUIREMENT = "DAILYREQUIREMENT";
+inline constexpr std::string_view DAILYPROGRESS = "DAILYPROGRESS";
+inline constexpr std::string_view CLAIMED_PREFIX = "CLAIMED_";
+
+// The task panel, per slot n: its type, progress and requirement.
+inline constexpr std::string_view PANEL_TASK_PREFIX = "TASK_";
+inline constexpr std::string_view PANEL_PROG_PREFIX = "PROG_";
+inline constexpr std::string_view PANEL_REQ_PREFIX = "REQ_";
+
 // The effect volume, 0 to 1 (float; absent reads as 1).
 inline constexpr std::string_view SOUND = "Sound";
 

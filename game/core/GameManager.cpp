@@ -13,6 +13,7 @@
 #include "game/core/LevelControl.h"
 #include "game/core/LotSize.h"
 #include "game/core/ObjectPooling.h"
+#include "game/core/TaskCounters.h"
 #include "game/services/Analytics.h"
 
 #include <algorithm>
@@ -258,6 +259,9 @@ void GameManager::InitEnvi() {
 
 void GameManager::CarOut() {
     countCars += 1;
+    if (TaskCounters* board = TaskCounters::board.Get()) {
+        board->SetProgressFreeCar();
+    }
     CheckWin();
 }
 
@@ -285,6 +289,9 @@ rr::Routine GameManager::WinRoutine() {
         const int reached = std::min(saved.Read() + 1, saved.max);
         saved.Write(reached);
         DataGame::CURRENT_LEVEL = reached;
+        if (TaskCounters* board = TaskCounters::board.Get()) {
+            board->SetProgressLevelTask();
+        }
         if (LevelScreens* canvas = screens.Get()) {
             canvas->OpenWinGame(true);
         }

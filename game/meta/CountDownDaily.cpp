@@ -1,13 +1,11 @@
 #include "game/meta/CountDownDaily.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/TextFormat.h"
 #include "engine/base/WallClock.h"
 #include "engine/prefs/Preferences.h"
 #include "game/common/SavedKeys.h"
+#include "game/meta/CountDownText.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 void CountDownDaily::ShowTask() {
@@ -38,7 +36,5 @@ void CountDownDaily::DisplayTime(float t) {
     if (label == nullptr) {
         return;
     }
-    const float seconds = std::max(t, 0.0f);
-    const int whole = static_cast<int>(std::floor(seconds));
-    label->text = rr::Format("{0:00}:{1:00}:{2:00}", whole / 3600, whole / 60 % 60, whole % 60);
+    label->text = CountDownText(t);
 }

@@ -17,6 +17,7 @@
 #include "game/scene/IconsAutomation.h"
 #include "game/scene/LoginAutomation.h"
 #include "game/scene/ShopAutomation.h"
+#include "game/scene/TasksAutomation.h"
 #include "game/traffic/CarControler.h"
 #include "game/traffic/CarControler0.h"
 #include "game/traffic/ManMove.h"
@@ -212,6 +213,7 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
     HeartsAutomation::Register(server);
     ChallengeAutomation::Register(server);
     IconsAutomation::Register(server);
+    TasksAutomation::Register(server);
     // The challenge layout last started through challenge-start, for replays
     // and `state`; the commands share it and the server owns them.
     auto challenge = std::make_shared<int>(-1);

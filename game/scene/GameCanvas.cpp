@@ -9,6 +9,7 @@
 #include "game/content/Icon.h"
 #include "game/content/ParticlePresets.h"
 #include "game/scene/GameDialogs.h"
+#include "game/scene/TaskBoardDialog.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/CollectCoin.h"
@@ -150,7 +151,10 @@ void BuildTutorials(const UiKit& kit, rr::Scene& scene, rr::Transform& canvas, C
 // ticket burst; each flies into its counter's icon.
 void BuildBursts(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens, rr::GameObject& coinIcon,
                  rr::GameObject& ticketIcon) {
-    const glm::vec2 origins[] = {{0.0f, 260.0f}, {0.0f, 60.0f}, {0.0f, -140.0f}, {0.0f, -220.0f}};
+    const glm::vec2 origins[] = {{0.0f, TaskBoardDialog::kRowY[0] + TaskBoardDialog::kWinPanelY},
+                                 {0.0f, TaskBoardDialog::kRowY[1] + TaskBoardDialog::kWinPanelY},
+                                 {0.0f, TaskBoardDialog::kRowY[2] + TaskBoardDialog::kWinPanelY},
+                                 {0.0f, -220.0f}};
     for (std::size_t i = 0; i < std::size(origins); ++i) {
         rr::RectTransform& origin =
             kit.Rect(canvas, "animCoin" + std::to_string(i), origins[i], {0.0f, 0.0f});

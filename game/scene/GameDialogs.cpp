@@ -12,6 +12,8 @@
 #include "game/modes/CountDownRushMode.h"
 #include "game/scene/ChallengeDialog.h"
 #include "game/scene/ShopDialog.h"
+#include "game/scene/TaskBoardDialog.h"
+#include "game/scene/TaskPanelDialog.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/MoreLives.h"
 #include "game/ui/SettingManager.h"
@@ -130,15 +132,20 @@ void BuildSetting(const UiKit& kit, rr::Transform& canvas, CanvasManager& screen
 }
 
 void BuildWin(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
-    DialogParts parts = kit.Dialog(canvas, "dialogWin", {960.0f, 1180.0f}, "Well Done!");
+    // The bonus bar on top, the task board under it, the claims at the foot.
+    DialogParts parts = kit.Dialog(canvas, "dialogWin", {960.0f, 1300.0f}, "Well Done!");
     NoClose(parts);
     rr::Transform& panel = Panel(parts);
-    kit.IconImage(panel, "Trophy", {0.0f, 290.0f}, 200.0f, IconKind::Trophy).colour = {1.0f, 0.75f, 0.15f,
-                                                                                       1.0f};
+    parts.panel.GetGameObject().GetComponent<rr::RectTransform>()->anchoredPosition = {
+        0.0f, TaskBoardDialog::kWinPanelY};
+    for (const float x : {-330.0f, 330.0f}) {
+        kit.IconImage(panel, x < 0.0f ? "Trophy" : "Trophy2", {x, 540.0f}, 110.0f, IconKind::Trophy)
+            .colour = {1.0f, 0.75f, 0.15f, 1.0f};
+    }
 
     // Five segments of a fifth each: x2 x3 x5 x3 x2.
     const float width = 800.0f;
-    rr::Image& bar = kit.Shape(panel, "bonusBar", {0.0f, 60.0f}, {width, 110.0f}, UiPalette::kInk, 24.0f);
+    rr::Image& bar = kit.Shape(panel, "bonusBar", {0.0f, 395.0f}, {width, 110.0f}, UiPalette::kInk, 24.0f);
     rr::Transform& barRect = bar.GetTransform();
     const std::array<glm::vec4, 5> colours = {UiPalette::kOrange, UiPalette::kGreen, kPurple,
                                               UiPalette::kGreen, UiPalette::kOrange};
@@ -157,7 +164,7 @@ void BuildWin(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
     }
     frames.GetTransform().SetSiblingIndex(barRect.ChildCount() - 1);
     rr::Image& needle =
-        kit.Shape(barRect, "targetBonus", {0.0f, 0.0f}, {22.0f, 170.0f}, UiPalette::kCaption, 11.0f);
+        kit.Shape(barRect, "targetBonus", {0.0f, 0.0f}, {22.0f, 150.0f}, UiPalette::kCaption, 11.0f);
     needle.outlineWidth = 5.0f;
     needle.outlineColour = UiPalette::kInk;
     screens.bonusBar = bar;
@@ -165,14 +172,15 @@ void BuildWin(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
     screens.targetBonus = *needle.GetComponent<rr::RectTransform>();
 
     rr::Button& ads =
-        kit.Button(panel, "btnAddCoinAds", {0.0f, -190.0f}, {680.0f, 180.0f}, UiPalette::kGreen, "");
+        kit.Button(panel, "btnAddCoinAds", {0.0f, -345.0f}, {680.0f, 180.0f}, UiPalette::kGreen, "");
     kit.IconImage(ads.GetTransform(), "Ad", {-250.0f, 0.0f}, 90.0f, IconKind::Play).colour =
         UiPalette::kCaption;
     screens.txtAdsCoin = CoinOffer(kit, ads, -20.0f, 76.0f);
     screens.btnAddCoinAds = ads;
-    rr::Button& plain = kit.Button(panel, "btnAddCoin", {0.0f, -400.0f}, {480.0f, 130.0f}, kBlue, "");
+    rr::Button& plain = kit.Button(panel, "btnAddCoin", {0.0f, -535.0f}, {480.0f, 130.0f}, kBlue, "");
     screens.txtAddCoin = CoinOffer(kit, plain, -60.0f, 58.0f);
     screens.btnAddCoin = plain;
+    TaskBoardDialog::Build(kit, panel, screens);
     screens.dialogWin = parts.root;
 }
 
@@ -375,6 +383,7 @@ void GameDialogs::Build(const UiKit& kit, rr::Transform& canvas, CanvasManager& 
     BuildLose(kit, canvas, screens);
     BuildChallengeScreens(kit, canvas, screens);
     BuildStandAlone(kit, canvas, screens);
+    TaskPanelDialog::Build(kit, canvas, screens);
     BuildNotices(kit, canvas, screens);
     ChallengeDialog::Build(kit, canvas, screens);
 }

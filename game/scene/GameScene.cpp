@@ -12,6 +12,7 @@
 #include "game/content/CatalogueLoader.h"
 #include "game/content/ServicesSettingsLoader.h"
 #include "game/core/DataGame.h"
+#include "game/core/DataTask.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"
@@ -56,6 +57,7 @@ std::filesystem::path AssetsDirectory() {
 // level is built on the first frame, by GameManager.
 void BuildControllers(rr::Scene& scene) {
     scene.CreateGameObject("DataGame").AddComponent<DataGame>();
+    scene.CreateGameObject("DataTask").AddComponent<DataTask>();
 
     rr::GameObject& catalogue = scene.CreateGameObject("ObjectPooling");
     catalogue.SetActive(false);

@@ -7,6 +7,13 @@
 #include "game/traffic/ClipAnimator.h"
 #include "game/traffic/TrafficLevel.h"
 
+namespace {
+
+// The length class of a long car (CarLengths).
+constexpr int kLongCar = 2;
+
+} // namespace
+
 void BarrierControl::Awake() {
     timeOpen = 0.0f;
     auto found = GetGameObject().GetComponentsInChildren<ClipAnimator>(true);
@@ -33,6 +40,9 @@ void BarrierControl::OnTriggerEnter(rr::Collider& other) {
     }
     car->SetIsOut(true);
     TrafficLevel::CarOut();
+    if (car->GetSizeCar() == kLongCar) {
+        TrafficLevel::CountFreeLongCar();
+    }
 }
 
 void BarrierControl::OnTriggerExit(rr::Collider& other) {

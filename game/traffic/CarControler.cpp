@@ -324,6 +324,7 @@ void CarControler::OnTriggerEnter(rr::Collider& other) {
                 }
                 _touchStatus = TouchStatus::None;
             }
+            TrafficLevel::CountCarBump(TrafficLevel::Counted::BoardAndDaily);
         } else {
             Yield();
         }
@@ -341,6 +342,7 @@ void CarControler::OnTriggerEnter(rr::Collider& other) {
         if (!rr::Pointer::IsHeld()) {
             _touchStatus = TouchStatus::None;
         }
+        TrafficLevel::CountObstacleBump();
     } else if (object.CompareTag("Man")) {
         if (_touchStatus != TouchStatus::Drag || isTurn) {
             return;
@@ -367,6 +369,7 @@ void CarControler::HitPeople(rr::GameObject& man) {
         rb->useGravity = true;
         rb->AddExplosionForce(300.0f, man.GetTransform().Position(), 2.0f, 50.0f, rr::ForceMode::Force);
     }
+    TrafficLevel::CountHitPeople();
     TrafficLevel::OpenLoseGame();
 }
 

@@ -182,6 +182,7 @@ void CarControler0::OnTriggerEnter(rr::Collider& other) {
             if (!rr::Pointer::IsHeld()) {
                 _touchStatus = TouchStatus::None;
             }
+            TrafficLevel::CountCarBump(TrafficLevel::Counted::BoardOnly);
         } else {
             Yield();
         }
@@ -195,6 +196,7 @@ void CarControler0::OnTriggerEnter(rr::Collider& other) {
         if (!rr::Pointer::IsHeld()) {
             _touchStatus = TouchStatus::None;
         }
+        TrafficLevel::CountObstacleBump();
     } else if (object.CompareTag("Man")) {
         auto* man = object.GetComponent<ManMove>();
         if (_touchStatus == TouchStatus::Drag && !isTurn) {

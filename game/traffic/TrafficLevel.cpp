@@ -5,9 +5,11 @@
 #include "game/audio/MusicsManager.h"
 #include "game/core/ChallengeClock.h"
 #include "game/core/DataGame.h"
+#include "game/core/DataTask.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"
+#include "game/core/TaskCounters.h"
 
 namespace TrafficLevel {
 
@@ -95,6 +97,40 @@ void SpendMove() {
         ChallengeClock::current != nullptr) {
         ChallengeClock::current->SetMove();
     }
+}
+
+namespace {
+
+void CountDaily(DailyTaskType type) {
+    if (DataTask::instance != nullptr) {
+        DataTask::instance->SetDailyProgress(type, 1);
+    }
+}
+
+} // namespace
+
+void CountCarBump(Counted counted) {
+    if (TaskCounters* board = TaskCounters::board.Get()) {
+        board->SetProgressCarBump();
+    }
+    if (counted == Counted::BoardAndDaily) {
+        CountDaily(DailyTaskType::CARS_BUMP);
+    }
+}
+
+void CountObstacleBump() {
+    if (TaskCounters* board = TaskCounters::board.Get()) {
+        board->SetProgressObstacleTask();
+    }
+    CountDaily(DailyTaskType::OBS_BUMP);
+}
+
+void CountHitPeople() {
+    CountDaily(DailyTaskType::HIT_PEOPLE);
+}
+
+void CountFreeLongCar() {
+    CountDaily(DailyTaskType::FREE_LONG_CARS);
 }
 
 namespace {

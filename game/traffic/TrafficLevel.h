@@ -32,6 +32,17 @@ void StopTutor();
 // A drag set a car moving: in a challenge one move goes.
 void SpendMove();
 
+// The task counters of the traffic's events. A bump counts for the task
+// board and, unless it is only the board's (the second car controller's car
+// bumps), for the daily tasks too.
+enum class Counted { BoardOnly, BoardAndDaily };
+void CountCarBump(Counted counted);
+void CountObstacleBump();
+void CountHitPeople();
+// A long car counted out at the barrier (the board counts every car through
+// the level flow).
+void CountFreeLongCar();
+
 // Catalogue templates for the skins in use; invalid when there is no catalogue.
 rr::Template ShortCar();
 rr::Template MediumCar();

@@ -3,7 +3,8 @@
 // Pays coins and tickets into the HUD: the new balance is saved at once, the
 // counter label rolls up to it in ten steps over one second, and a burst of
 // images flies from the paying control into the counter's icon while
-// hidePanel blocks input for 1.5 s. Lives on the canvas object beside
+// hidePanel blocks input for 1.5 s. Every coin payment also counts toward
+// the task board's coin task. Lives on the canvas object beside
 // CanvasManager, whose labels, bursts and overlay it uses.
 
 #include "engine/scene/Ref.h"

@@ -4,6 +4,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/audio/MusicsManager.h"
 #include "game/core/GameManager.h"
+#include "game/meta/TaskManager.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/ShowHide.h"
 
@@ -128,6 +129,9 @@ void WinGame::OpenWinGame(bool isOpen) {
     }
     if (rr::Text* coins = canvas.txtAddCoin.Get()) {
         coins->text = Plus(LevelCoin());
+    }
+    if (isOpen && TaskManager::instance != nullptr) {
+        TaskManager::instance->InitTask();
     }
     if (isOpen) {
         canvas.HidePanel();

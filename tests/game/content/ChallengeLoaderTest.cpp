@@ -1,12 +1,10 @@
 #include "game/content/ChallengeLoader.h"
 
-#include "tests/game/content/TableEdits.h"
+#include "tests/game/content/TableFileFixture.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -22,20 +20,14 @@ std::string GoodTable() {
     return text + "\n]}";
 }
 
-class ChallengeLoaderTest : public ::testing::Test {
+class ChallengeLoaderTest : public TableFileTest {
 protected:
-    ChallengeLoaderTest() {
-        file =
-            std::filesystem::temp_directory_path() / ("rr-challenges-" + std::to_string(getpid()) + ".json");
-    }
-    ~ChallengeLoaderTest() override { std::filesystem::remove(file); }
+    ChallengeLoaderTest() : TableFileTest("rr-challenges") {}
 
     ScriptableChallengeDatas Read(const std::string& text) {
-        std::ofstream(file) << text;
+        Write(text);
         return ChallengeLoader::Read(file);
     }
-
-    std::filesystem::path file;
 };
 
 TEST_F(ChallengeLoaderTest, EntriesReadInOrderAndThePrizeIsTruncated) {
@@ -56,7 +48,7 @@ TEST_F(ChallengeLoaderTest, TheShippedTableIsWinnableAndNumberedByPosition) {
 }
 
 TEST_F(ChallengeLoaderTest, BadTablesNameTheFileAndTheEntry) {
-    ExpectRefused(
+    ExpectRefusals(
         GoodTable(),
         {
             {"{\"challenges\": [", "{", ": (json): "},
@@ -76,7 +68,7 @@ TEST_F(ChallengeLoaderTest, BadTablesNameTheFileAndTheEntry) {
              "\"unlockLevel\": 57}",
              "", ": challenges: the list shows 20 challenges, the table holds 19"},
         },
-        file, [this](const std::string& text) { Read(text); });
+        [](const std::filesystem::path& table) { ChallengeLoader::Read(table); });
 }
 
 } // namespace

@@ -1,12 +1,9 @@
 #include "game/content/DailyLoginLoader.h"
 
-#include "tests/game/content/TableEdits.h"
+#include "tests/game/content/TableFileFixture.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -21,19 +18,14 @@ constexpr const char* kGood = R"({"days": [
   {"name": "Day 7", "prizes": [{"type": "COIN", "quantity": 1000}]}
 ]})";
 
-class DailyLoginLoaderTest : public ::testing::Test {
+class DailyLoginLoaderTest : public TableFileTest {
 protected:
-    DailyLoginLoaderTest() {
-        file = std::filesystem::temp_directory_path() / ("rr-login-" + std::to_string(getpid()) + ".json");
-    }
-    ~DailyLoginLoaderTest() override { std::filesystem::remove(file); }
+    DailyLoginLoaderTest() : TableFileTest("rr-login") {}
 
-    ScriptableDailyLoginDatas Read(const std::string& text) {
-        std::ofstream(file) << text;
+    ScriptableDailyLoginDatas Read(const std::string& text) const {
+        Write(text);
         return DailyLoginLoader::Read(file);
     }
-
-    std::filesystem::path file;
 };
 
 TEST_F(DailyLoginLoaderTest, TheDaysReadInOrderWithEveryPrize) {
@@ -57,24 +49,24 @@ TEST_F(DailyLoginLoaderTest, TheShippedTableFillsTheRow) {
 }
 
 TEST_F(DailyLoginLoaderTest, BadTablesNameTheFileAndTheField) {
-    ExpectRefused(kGood,
-                  {
-                      {"{\"days\": [", "{", ": (json): line 2, column 3: "},
-                      {"\"days\"", "\"day\"", ": day: "},
-                      {"  {\"name\": \"Day 7\", \"prizes\": [{\"type\": \"COIN\", \"quantity\": 1000}]}\n",
-                       "  {}\n", ": days[6].name: "},
-                      {", {\"type\": \"COIN\", \"quantity\": 5}", ", {\"type\": \"SKIN\", \"quantity\": 5}",
-                       ": days[2].prizes[1].type: "},
-                      {"\"quantity\": 200", "\"quantity\": 0", ": days[1].prizes[0].quantity: "},
-                      {"\"quantity\": 200", "\"quantity\": 100001", ": days[1].prizes[0].quantity: "},
-                      {"\"quantity\": 200", "\"quantity\": 2.5", ": days[1].prizes[0].quantity: "},
-                      {"[{\"type\": \"COIN\", \"quantity\": 300}]", "[]",
-                       ": days[3].prizes: a day needs at least one prize"},
-                      {"\"name\": \"Day 5\",", "\"name\": \"Day 5\", \"colour\": 1,", ": days[4].colour: "},
-                      {",\n  {\"name\": \"Day 7\", \"prizes\": [{\"type\": \"COIN\", \"quantity\": 1000}]}",
-                       "", ": days: the calendar shows 7 days, the table holds 6"},
-                  },
-                  file, [this](const std::string& text) { Read(text); });
+    ExpectRefusals(kGood,
+                   {
+                       {"{\"days\": [", "{", ": (json): line 2, column 3: "},
+                       {"\"days\"", "\"day\"", ": day: "},
+                       {"  {\"name\": \"Day 7\", \"prizes\": [{\"type\": \"COIN\", \"quantity\": 1000}]}\n",
+                        "  {}\n", ": days[6].name: "},
+                       {", {\"type\": \"COIN\", \"quantity\": 5}", ", {\"type\": \"SKIN\", \"quantity\": 5}",
+                        ": days[2].prizes[1].type: "},
+                       {"\"quantity\": 200", "\"quantity\": 0", ": days[1].prizes[0].quantity: "},
+                       {"\"quantity\": 200", "\"quantity\": 100001", ": days[1].prizes[0].quantity: "},
+                       {"\"quantity\": 200", "\"quantity\": 2.5", ": days[1].prizes[0].quantity: "},
+                       {"[{\"type\": \"COIN\", \"quantity\": 300}]", "[]",
+                        ": days[3].prizes: a day needs at least one prize"},
+                       {"\"name\": \"Day 5\",", "\"name\": \"Day 5\", \"colour\": 1,", ": days[4].colour: "},
+                       {",\n  {\"name\": \"Day 7\", \"prizes\": [{\"type\": \"COIN\", \"quantity\": 1000}]}",
+                        "", ": days: the calendar shows 7 days, the table holds 6"},
+                   },
+                   [](const std::filesystem::path& table) { DailyLoginLoader::Read(table); });
 }
 
 } // namespace
