@@ -53,7 +53,7 @@ glm::vec2 Footprint(CarLength length);
 // with a darker sill all round its foot, glass leaning in under a roof, four
 // wheels with hubs, bumpers in the accent colour, a grille, pale head lights
 // at the front and red brake lights at the back. Extras of a style (signs,
-// ladders, light bars) are added over it by the caller. About 300 triangles.
+// ladders, light bars) are added over it by the caller. About 400 triangles.
 rr::MeshData BuildCar(const CarShape& shape, float length, const CarColours& colours);
 
 // The plain car of a length class filling its footprint: a hatchback, a
