@@ -162,25 +162,53 @@ Raster Rasterise(const rr::MeshData& model) {
     return raster;
 }
 
+// The fine pixels within the outline's width of the model, found in two
+// passes (along rows, then down columns) so that icons cost little at start-up.
+std::vector<bool> Outline(const Raster& raster) {
+    constexpr int kReach = 2 * kSuper;
+    constexpr int kFar = kReach + 1;
+    std::vector<int> across(kFine * kFine, kFar); // columns to the nearest covered pixel in the row
+    for (int y = 0; y < kFine; ++y) {
+        for (int x = 0; x < kFine; ++x) {
+            for (int dx = 0; dx <= kReach; ++dx) {
+                if (raster.Covered(x - dx, y) || raster.Covered(x + dx, y)) {
+                    across[static_cast<std::size_t>(y * kFine + x)] = dx;
+                    break;
+                }
+            }
+        }
+    }
+    std::vector<bool> near(kFine * kFine, false);
+    for (int y = 0; y < kFine; ++y) {
+        for (int x = 0; x < kFine; ++x) {
+            for (int dy = -kReach; dy <= kReach; ++dy) {
+                const int row = y + dy;
+                if (row < 0 || row >= kFine) {
+                    continue;
+                }
+                const int dx = across[static_cast<std::size_t>(row * kFine + x)];
+                if (dx * dx + dy * dy <= kReach * kReach) {
+                    near[static_cast<std::size_t>(y * kFine + x)] = true;
+                    break;
+                }
+            }
+        }
+    }
+    return near;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> IconPainter::Model(const rr::MeshData& model, glm::vec4 tint) {
     const Raster raster = Rasterise(model);
     Canvas canvas = Tile(glm::mix(glm::vec3(tint), glm::vec3(1.0f), 0.72f));
-    constexpr int kReach = 2 * kSuper; // the outline's width, in fine pixels
+    const std::vector<bool> outline = Outline(raster);
     for (int y = 0; y < kFine; ++y) {
         for (int x = 0; x < kFine; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * kFine + x);
             if (raster.Covered(x, y)) {
-                canvas.At(x, y) = glm::vec4(raster.colour[static_cast<std::size_t>(y * kFine + x)], 1.0f);
-                continue;
-            }
-            bool near = false;
-            for (int dy = -kReach; dy <= kReach && !near; ++dy) {
-                for (int dx = -kReach; dx <= kReach && !near; ++dx) {
-                    near = dx * dx + dy * dy <= kReach * kReach && raster.Covered(x + dx, y + dy);
-                }
-            }
-            if (near) {
+                canvas.At(x, y) = glm::vec4(raster.colour[at], 1.0f);
+            } else if (outline[at]) {
                 canvas.Over(x, y, kOutline, 1.0f);
             }
         }
@@ -208,8 +236,11 @@ std::vector<std::uint8_t> IconPainter::Trail(const rr::ParticleSettings& trail) 
                            trail.sizeOverLife.Evaluate(std::clamp(age, 0.15f, 0.7f));
         // Trail sizes are world units; about half a unit fills a third of the tile.
         const float radius = std::clamp(size * 1.2f, 0.12f, 0.36f);
-        for (int y = 0; y < kFine; ++y) {
-            for (int x = 0; x < kFine; ++x) {
+        // Only the fine pixels under the particle's quad.
+        const glm::ivec2 centre((along.x + 1.0f) * 0.5f * kFine, (1.0f - along.y) * 0.5f * kFine);
+        const int reach = static_cast<int>(radius * 0.5f * kFine) + 1;
+        for (int y = std::max(0, centre.y - reach); y < std::min(kFine, centre.y + reach); ++y) {
+            for (int x = std::max(0, centre.x - reach); x < std::min(kFine, centre.x + reach); ++x) {
                 const glm::vec2 corner = (TilePoint(x, y) - along) / radius;
                 if (std::abs(corner.x) > 1.0f || std::abs(corner.y) > 1.0f || canvas.At(x, y).a == 0.0f) {
                     continue;
