@@ -29,7 +29,10 @@ ColourGradient FadeAfter(float from) {
 const FloatCurve kPop{{{0.0f, 0.3f}, {0.15f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.0f}}};
 
 // Every trail rides at this height behind the car, over the ground and the
-// lot's markings, under the car's roof.
+// lot's markings, under the car's roof. Forty-five cars may drive at once
+// on the big lot, so each trail keeps its particles' area (count, size and
+// life) near the plain puffs it replaced: the software rasteriser pays for
+// every blended pixel.
 constexpr float kRideHeight = 0.3f;
 
 // How a trail's shapes leave the car: how fast, how many per unit driven,
@@ -60,10 +63,11 @@ ParticleSettings Shapes(ParticleSprite sprite, std::vector<glm::vec4> palette, f
 
 ParticleSettings Smoke() {
     ParticleSettings s = ParticlePresets::CarTrail(Rgba(0xF1F3F6, 0.85f));
-    s.startSize = {0.26f, 0.34f};
-    s.startLifetime = {0.6f, 0.8f};
+    s.startSize = {0.22f, 0.28f};
+    s.startLifetime = {0.5f, 0.6f};
+    s.emissionRateOverDistance = 9.0f;
     s.shape.offset = {0.0f, 0.18f, 0.0f};
-    s.sizeOverLife = FloatCurve{{{0.0f, 0.7f}, {1.0f, 1.8f}}};
+    s.sizeOverLife = FloatCurve{{{0.0f, 0.8f}, {1.0f, 1.2f}}};
     return s;
 }
 
@@ -83,15 +87,15 @@ ParticleSettings Stars() {
 
 ParticleSettings Fire() {
     ParticleSettings s = ParticlePresets::CarTrail(glm::vec4(1.0f));
-    s.startSize = {0.42f, 0.55f};
-    s.startLifetime = {0.4f, 0.55f};
+    s.startSize = {0.36f, 0.46f};
+    s.startLifetime = {0.35f, 0.5f};
     s.startSpeed = {0.6f, 1.0f};
     s.shape.type = EmitterShapeType::Cone;
     s.shape.angle = 15.0f;
     s.shape.radius = 0.12f;
     s.shape.randomDirection = false;
     s.shape.offset = {0.0f, 0.24f, 0.0f};
-    s.emissionRateOverDistance = 18.0f;
+    s.emissionRateOverDistance = 12.0f;
     s.colourOverLife = ColourGradient{{{0.0f, Rgba(0xFFF3B0)},
                                        {0.25f, Rgba(0xFFB703)},
                                        {0.6f, Rgba(0xF3722C, 0.9f)},
@@ -111,10 +115,10 @@ ParticleSettings Rainbow() {
     // Young particles by the car are red and the oldest violet, so the
     // ribbon behind a car reads as the bands of a rainbow.
     ParticleSettings s = ParticlePresets::CarTrail(glm::vec4(1.0f));
-    s.startSize = {0.3f, 0.3f};
+    s.startSize = {0.26f, 0.26f};
     s.startSpeed = {0.0f, 0.0f};
-    s.startLifetime = {0.6f, 0.6f};
-    s.emissionRateOverDistance = 16.0f;
+    s.startLifetime = {0.5f, 0.5f};
+    s.emissionRateOverDistance = 12.0f;
     s.shape.radius = 0.0f;
     s.shape.offset = {0.0f, kRideHeight, 0.0f};
     s.colourOverLife = ColourGradient{{{0.0f, Rgba(0xFF595E)},
@@ -148,7 +152,7 @@ ParticleSettings Snow() {
 
 ParticleSettings Neon() {
     ParticleSettings s = Rainbow();
-    s.startSize = {0.26f, 0.26f};
+    s.startSize = {0.22f, 0.22f};
     s.colourOverLife =
         ColourGradient{{{0.0f, Rgba(0x5FF4FF)}, {0.5f, Rgba(0xB15CFF)}, {1.0f, Rgba(0xFF3FD8, 0.0f)}}};
     return s;
