@@ -150,6 +150,21 @@ const std::array<Style, CarStyles::kStyles> kLooks{{
      {{{0xF8F9FA, 0x2B2D42, 0x2B2D42}, {0x00BBF9, 0x2B2D42, 0x2B2D42}, {0x3C096C, 0xF8F9FA, 0x2B2D42}}}},
 }};
 
+// The fire truck's locker behind its cab, as tall as the cab: the ladder
+// lies on it, and it throws a shadow of its own.
+struct Locker {
+    glm::vec3 centre;
+    glm::vec3 size;
+};
+
+Locker LockerOf(const CarShape& shape, float length) {
+    const float base = CarModels::BodyTop(shape) - 0.02f;
+    const float back = -0.5f * length + 0.06f;
+    const float front = CarModels::AlongCar(shape.cabinBack, length) - 0.04f;
+    const float height = CarModels::RoofTop(shape) - 0.06f - base;
+    return {{0.0f, base + 0.5f * height, 0.5f * (back + front)}, {0.76f, height, front - back}};
+}
+
 // Adds the parts of one style's extra to a car being built.
 class ExtraBuilder {
 public:
@@ -288,20 +303,15 @@ private:
             kBlack);
     }
     void FireBody() {
-        // Behind the cab the truck carries a locker as tall as the cab and the
-        // ladder lies on it.
-        const float top = CarModels::RoofTop(mShape);
-        const float base = CarModels::BodyTop(mShape) - 0.02f;
-        const float back = -0.5f * mLength + 0.06f;
-        const float front = Along(mShape.cabinBack) - 0.04f;
-        const float locker = top - 0.06f - base;
-        mCar.Add(
-            ModelBuilder::Placed(MeshLibrary::BevelledBox({0.76f, locker, front - back}, 0.04f, 2, mBody),
-                                 {.position = {0.0f, base + 0.5f * locker, 0.5f * (back + front)}}, {kDown}));
-        Box({0.8f, 0.05f, front - back - 0.1f}, {0.0f, base + 0.45f * locker, 0.5f * (back + front)}, mRoof);
-        const float ladderY = base + locker + 0.03f;
-        const float ladderLength = (front - back) * 0.95f + 0.2f;
-        const float ladderZ = 0.5f * (back + front) + 0.08f;
+        const Locker locker = LockerOf(mShape, mLength);
+        mCar.Add(ModelBuilder::Placed(MeshLibrary::BevelledBox(locker.size, 0.04f, 2, mBody),
+                                      {.position = locker.centre}, {kDown}));
+        // A shutter band round the locker.
+        Box({0.8f, 0.05f, locker.size.z - 0.1f}, locker.centre - glm::vec3(0.0f, 0.05f * locker.size.y, 0.0f),
+            mRoof);
+        const float ladderY = locker.centre.y + 0.5f * locker.size.y + 0.03f;
+        const float ladderLength = locker.size.z * 0.95f + 0.2f;
+        const float ladderZ = locker.centre.z + 0.08f;
         for (const float side : {-1.0f, 1.0f}) {
             Box({0.04f, 0.04f, ladderLength}, {side * 0.16f, ladderY, ladderZ}, mAccent);
         }
@@ -376,5 +386,13 @@ rr::MeshData CarStyles::Build(int style, float length, int variant) {
 }
 
 rr::MeshData CarStyles::Shadow(int style, float length) {
-    return CarModels::BuildCarShadow(kLooks[static_cast<std::size_t>(Wrap(style, kStyles))].shape, length);
+    const Style& look = kLooks[static_cast<std::size_t>(Wrap(style, kStyles))];
+    rr::MeshData shadow = CarModels::BuildCarShadow(look.shape, length);
+    if (look.extra == Extra::Ladder) {
+        const Locker locker = LockerOf(look.shape, length);
+        shadow.Append(
+            ModelBuilder::Placed(MeshLibrary::Box(locker.size), {.position = locker.centre}, {kDown}),
+            glm::mat4(1.0f));
+    }
+    return shadow;
 }

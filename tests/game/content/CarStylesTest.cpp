@@ -91,7 +91,7 @@ TEST(CarStylesTest, ShadowBoxesStayWithinTheCar) {
             const MeshData shadow = CarStyles::Shadow(style, length);
             const MeshData::Box box = shadow.Bounds();
             const MeshData::Box car = CarStyles::Build(style, length, 0).Bounds();
-            EXPECT_LT(shadow.TriangleCount(), 30u);
+            EXPECT_LE(shadow.TriangleCount(), 40u) << "a few boxes, a tenth of the model";
             EXPECT_LE(box.max.z - box.min.z, length + 1e-4f);
             EXPECT_LE(box.max.y, car.max.y + 1e-4f);
             EXPECT_GT(box.max.y, 0.5f * car.max.y) << "tall enough to throw the car's shadow";
