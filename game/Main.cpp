@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/SceneLoader.h"
 #include "game/content/GameIcons.h"
+#include "game/scene/ArtSheets.h"
 #include "game/scene/DemoScene.h"
 #include "game/scene/GameScene.h"
 
@@ -11,6 +12,8 @@ void RegisterScenes(rr::GameContext& context) {
     context.scenes.AddStartupHook([&context] { StartServices(context); });
     context.scenes.AddScene("game", [&context] { BuildGameScene(context); });
     context.scenes.AddScene("demo", [&context] { BuildDemoScene(context); });
+    context.scenes.AddScene("cars", [&context] { BuildCarSheetScene(context); });
+    context.scenes.AddScene("trails", [&context] { BuildTrailSheetScene(context); });
 }
 
 } // namespace

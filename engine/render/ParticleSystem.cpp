@@ -75,6 +75,7 @@ ShapeSample SampleShape(const EmitterShape& shape) {
     if (shape.randomDirection) {
         sample.direction = RandomDirection();
     }
+    sample.position += shape.offset;
     return sample;
 }
 

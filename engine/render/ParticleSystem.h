@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/ParticleSprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -93,6 +94,7 @@ struct EmitterShape {
     float angle = 25.0f;          // Cone: degrees from +y at the rim, in [0, 90]
     glm::vec3 boxSize{1.0f};      // Box
     bool randomDirection = false; // fly in a random direction whatever the shape
+    glm::vec3 offset{0.0f};       // where the shape's centre sits (a trail's height above the ground)
 };
 
 // Set-up of one system; a template's clone copies it.
@@ -118,9 +120,10 @@ struct ParticleSettings {
     // (trails). Local: they move with it, positions relative to its Transform.
     bool worldSpace = false;
 
-    ColourGradient colourOverLife; // multiplies the start colour
-    FloatCurve sizeOverLife;       // multiplies the start size
-    int maxParticles = 1000;       // emission beyond this many live particles is dropped
+    ParticleSprite sprite = ParticleSprite::Soft; // what each particle is drawn as in the scene
+    ColourGradient colourOverLife;                // multiplies the start colour
+    FloatCurve sizeOverLife;                      // multiplies the start size
+    int maxParticles = 1000;                      // emission beyond this many live particles is dropped
 };
 
 struct Particle {

@@ -7,12 +7,15 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureRegistry.h"
 #include "game/content/CarModels.h"
+#include "game/content/CarStyles.h"
 #include "game/content/EnvironmentBuilder.h"
 #include "game/content/EnvironmentIcon.h"
+#include "game/content/IconPainter.h"
 #include "game/content/LevelBuilder.h"
 #include "game/content/ModelClips.h"
 #include "game/content/ParticlePresets.h"
 #include "game/content/PedestrianModels.h"
+#include "game/content/TrailStyles.h"
 #include "game/traffic/ClipAnimator.h"
 
 #include <array>
@@ -48,60 +51,17 @@ glm::vec4 Rgb(int hex) {
             static_cast<float>(hex & 0xFF) / 255.0f, 1.0f};
 }
 
-// Body colour of each car skin; cabins, windows and bumpers vary by variant.
-constexpr std::array<int, SkinCatalogue::kCarSkins> kCarPaint{
-    0xEE4D47, 0x3D8BEB, 0x47C46A, 0xF4C430, 0x9B5DE5, 0xFF8C42, 0x2EC4B6,
-    0xF15BB5, 0x6D6875, 0xE9ECEF, 0x1B263B, 0x8AC926, 0xC1121F, 0x00BBF9};
-constexpr std::array<int, SkinCatalogue::kCarVariants> kCabin{0xF8F4EC, 0x2B2D42, 0xFFE8A3};
-constexpr std::array<int, SkinCatalogue::kCarVariants> kAccent{0xFAD02C, 0xD9D9D9, 0x3A3A3A};
-
 constexpr std::array<int, SkinCatalogue::kManSkins> kManShirt{
     0x4D8FEB, 0xEE4D47, 0x47C46A, 0xF4C430, 0x9B5DE5, 0xFF8C42, 0x2EC4B6, 0xF15BB5, 0x333333};
 constexpr std::array<int, SkinCatalogue::kManSkins> kManHair{0x5A3825, 0x1E1E1E, 0xE3B04B, 0x8B3A1E, 0x5A3825,
                                                              0x1E1E1E, 0xC0C0C0, 0xE3B04B, 0x8B3A1E};
 
-constexpr std::array<int, SkinCatalogue::kTrailSkins> kTrailColour{
-    0xFFFFFF, 0xFFD166, 0x06D6A0, 0x118AB2, 0xEF476F, 0x9B5DE5, 0xFF8C42,
-    0x8AC926, 0x00BBF9, 0xF15BB5, 0xC1121F, 0xE9ECEF, 0x6D6875, 0xFEE440};
-
-CarModels::CarLength ModelLength(CarLength length) {
-    switch (length) {
-    case CarLength::Short:
-        return CarModels::CarLength::Short;
-    case CarLength::Medium:
-        return CarModels::CarLength::Medium;
-    case CarLength::Long:
-        return CarModels::CarLength::Long;
-    }
-    return CarModels::CarLength::Short;
-}
-
-Mesh BuildCarMesh(int skin, CarLength length, int variant) {
-    CarModels::CarColours colours;
-    colours.body = Rgb(kCarPaint[skin]);
-    colours.cabin = Rgb(kCabin[variant]);
-    colours.accent = Rgb(kAccent[variant]);
-    const rr::MeshData model = CarModels::BuildCar(ModelLength(length), colours);
-    // The model fills its lot cells; squeeze it to the trigger's length so
-    // what the player sees is what bumps.
-    const float footprint = CarModels::Footprint(ModelLength(length)).y;
-    const float scale = LevelBuilder::CarSize(length).z / footprint;
-    rr::MeshData body;
-    body.Append(model, glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, scale}));
-    if (variant == 2) {
-        // A roof box tells the third variant apart at a glance.
-        const float roof = static_cast<float>(body.Bounds().max.y);
-        body.Append(rr::MeshLibrary::BevelledBox({0.5f, 0.12f, LevelBuilder::CarSize(length).z * 0.35f},
-                                                 0.04f, 2, Rgb(kAccent[variant])),
-                    glm::translate(glm::mat4(1.0f), {0.0f, roof + 0.05f, -0.1f}));
-    }
-    return std::make_shared<const rr::MeshData>(std::move(body));
-}
-
 Mesh CarMesh(int skin, CarLength length, int variant) {
     static MeshCache<std::tuple<int, int, int>> cache;
-    return SharedMesh(cache, std::make_tuple(skin, static_cast<int>(length), variant),
-                      [=] { return BuildCarMesh(skin, length, variant); });
+    return SharedMesh(cache, std::make_tuple(skin, static_cast<int>(length), variant), [=] {
+        return std::make_shared<const rr::MeshData>(
+            CarStyles::Build(skin, LevelBuilder::CarSize(length).z, variant));
+    });
 }
 
 void AddRenderer(rr::TemplateNode& node, Mesh mesh, bool castShadows = true, Mesh shadowMesh = {}) {
@@ -113,18 +73,24 @@ void AddRenderer(rr::TemplateNode& node, Mesh mesh, bool castShadows = true, Mes
 
 // Cars and pedestrians come by the dozen and move: their shadows come from a
 // few boxes, which keeps a moving big lot at frame rate on a software renderer.
-Mesh CarShadowMesh(CarLength length) {
-    static std::map<int, Mesh> cache;
-    Mesh& mesh = cache[static_cast<int>(length)];
-    if (!mesh) {
-        const float footprint = CarModels::Footprint(ModelLength(length)).y;
-        const float scale = LevelBuilder::CarSize(length).z / footprint;
-        rr::MeshData shadow;
-        shadow.Append(CarModels::BuildCarShadow(ModelLength(length)),
-                      glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, scale}));
-        mesh = std::make_shared<const rr::MeshData>(std::move(shadow));
-    }
-    return mesh;
+Mesh CarShadowMesh(int skin, CarLength length) {
+    static MeshCache<std::pair<int, int>> cache;
+    return SharedMesh(cache, std::make_pair(skin, static_cast<int>(length)), [=] {
+        return std::make_shared<const rr::MeshData>(CarStyles::Shadow(skin, LevelBuilder::CarSize(length).z));
+    });
+}
+
+// The faint dark pad under a car, a child of its body so it shakes and
+// turns with it.
+void AddContactShadow(rr::TemplateNode& body, CarLength length) {
+    static MeshCache<int> cache;
+    auto& renderer = body.AddChild("Shade").AddComponent<rr::MeshRenderer>();
+    renderer.mesh = SharedMesh(cache, static_cast<int>(length), [=] {
+        return std::make_shared<const rr::MeshData>(
+            CarModels::BuildContactShadow(LevelBuilder::CarSize(length).z));
+    });
+    renderer.material = rr::Material{.colour = {1.0f, 1.0f, 1.0f, 0.3f}, .unlit = true};
+    renderer.castShadows = false;
 }
 
 // The drawn parts of one pedestrian skin, built on first use.
@@ -149,24 +115,12 @@ const ManMeshes& ManParts(int skin) {
     return meshes;
 }
 
-// 64 × 64 RGBA: a rounded tile in the skin's colour with a simple mark.
-std::vector<std::uint8_t> IconPixels(SkinKind kind, int skin) {
+// The pedestrian icons, 64 × 64 RGBA: a figure on a rounded tile in the
+// skin's shirt colour.
+std::vector<std::uint8_t> ManIconPixels(int skin) {
     constexpr int kSize = 64;
     std::vector<std::uint8_t> pixels(kSize * kSize * 4, 0);
-    glm::vec4 main{1.0f};
-    switch (kind) {
-    case SkinKind::Car:
-        main = Rgb(kCarPaint[skin]);
-        break;
-    case SkinKind::Man:
-        main = Rgb(kManShirt[skin]);
-        break;
-    case SkinKind::Envi:
-        return EnvironmentIcon::Pixels(skin, kSize);
-    case SkinKind::Trail:
-        main = Rgb(kTrailColour[skin]);
-        break;
-    }
+    const glm::vec4 main = Rgb(kManShirt[skin]);
     const glm::vec4 mark{1.0f};
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
@@ -176,21 +130,8 @@ std::vector<std::uint8_t> IconPixels(SkinKind kind, int skin) {
             const float qx = std::max(std::abs(u) - 0.7f, 0.0f);
             const float qy = std::max(std::abs(v) - 0.7f, 0.0f);
             const bool tile = qx * qx + qy * qy < 0.25f * 0.25f;
-            bool inMark = false;
-            switch (kind) {
-            case SkinKind::Car:
-                inMark = std::abs(u) < 0.3f && std::abs(v) < 0.55f;
-                break;
-            case SkinKind::Man:
-                inMark = (u * u + (v + 0.3f) * (v + 0.3f) < 0.06f) ||
-                         (std::abs(u) < 0.25f && v > -0.05f && v < 0.6f);
-                break;
-            case SkinKind::Envi: // returned above
-                break;
-            case SkinKind::Trail:
-                inMark = std::abs(v - 0.3f * std::sin(u * 3.0f)) < 0.12f && std::abs(u) < 0.7f;
-                break;
-            }
+            const bool inMark =
+                (u * u + (v + 0.3f) * (v + 0.3f) < 0.06f) || (std::abs(u) < 0.25f && v > -0.05f && v < 0.6f);
             const glm::vec4 colour = inMark ? mark : main;
             std::uint8_t* pixel = &pixels[(y * kSize + x) * 4];
             for (int c = 0; c < 3; ++c) {
@@ -200,6 +141,23 @@ std::vector<std::uint8_t> IconPixels(SkinKind kind, int skin) {
         }
     }
     return pixels;
+}
+
+std::vector<std::uint8_t> IconPixels(SkinKind kind, int skin) {
+    switch (kind) {
+    case SkinKind::Car:
+        // The medium length shows a style best: room for its extras, and
+        // not so long that the tile shrinks it.
+        return IconPainter::Model(CarStyles::Build(skin, LevelBuilder::CarSize(CarLength::Medium).z, 0),
+                                  CarStyles::Paint(skin, 0));
+    case SkinKind::Trail:
+        return IconPainter::Trail(TrailStyles::Settings(skin));
+    case SkinKind::Envi:
+        return EnvironmentIcon::Pixels(skin, IconPainter::kSize);
+    case SkinKind::Man:
+        break;
+    }
+    return ManIconPixels(skin);
 }
 
 } // namespace
@@ -247,7 +205,8 @@ rr::Template SkinCatalogue::CarModel(int skin, CarLength length, int variant) {
     rr::TemplateNode root("Car " + std::to_string(skin) + " " + std::string(CarLengthName(length)) + " " +
                           std::to_string(variant));
     rr::TemplateNode& body = root.AddChild("Body");
-    AddRenderer(body, CarMesh(skin, length, variant), true, CarShadowMesh(length));
+    AddRenderer(body, CarMesh(skin, length, variant), true, CarShadowMesh(skin, length));
+    AddContactShadow(body, length);
     return rr::Template(std::move(root));
 }
 
@@ -290,9 +249,7 @@ rr::Template SkinCatalogue::Environment(int lotClass, int skin) {
 
 rr::Template SkinCatalogue::Trail(int skin) {
     skin = SafeId(SkinKind::Trail, skin);
-    glm::vec4 colour = Rgb(kTrailColour[skin]);
-    colour.a = 0.8f;
-    rr::ParticleSettings settings = ParticlePresets::CarTrail(colour);
+    rr::ParticleSettings settings = TrailStyles::Settings(skin);
     settings.playOnAwake = false;
     rr::TemplateNode root("Trail " + std::to_string(skin));
     root.AddComponent<rr::ParticleSystem>(std::move(settings));
@@ -313,7 +270,7 @@ std::uint32_t SkinCatalogue::Icon(SkinKind kind, int skin) {
     static std::map<std::pair<int, int>, std::uint32_t> registered;
     std::uint32_t& id = registered[{static_cast<int>(kind), skin}];
     if (id == 0) {
-        id = rr::TextureRegistry::Register(64, 64, 4, IconPixels(kind, skin));
+        id = rr::TextureRegistry::Register(IconPainter::kSize, IconPainter::kSize, 4, IconPixels(kind, skin));
     }
     return id;
 }

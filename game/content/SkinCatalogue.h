@@ -32,8 +32,9 @@ public:
     // and the id. Call it on every id read from the saved state.
     static int SafeId(SkinKind kind, int id);
 
-    // Car model of a skin, length and variant: root "Car S L V", child "Body"
-    // (the visible model, its length that of the car's trigger volume).
+    // Car model of a skin (its CarStyles body style), length and paint
+    // variant: root "Car S L V", child "Body" (the visible model, its length
+    // that of the car's trigger volume) with child "Shade" (its contact shadow).
     static rr::Template CarModel(int skin, CarLength length, int variant);
     // Pedestrian model: root "Man S", child "Body" with child "Anim".
     static rr::Template ManModel(int skin);
@@ -42,11 +43,13 @@ public:
     // "Event" whose children are the seasonal decorations in EventDeco order
     // from Halloween (inactive); see EnvironmentBuilder.
     static rr::Template Environment(int lotClass, int skin);
-    // Trail effect of a trail skin: root "Trail S" with a ParticleSystem.
+    // Trail effect of a trail skin (its TrailStyles settings): root
+    // "Trail S" with a ParticleSystem that waits to be played.
     static rr::Template Trail(int skin);
     // The coin burst played when a car reaches the road: root "ParticleCoin".
     static rr::Template Coin();
     // Shop icon of a skin: a 64 × 64 picture registered with
-    // rr::TextureRegistry once per skin (later calls return the same id).
+    // rr::TextureRegistry once per skin (later calls return the same id); a
+    // car's is its medium model rendered, a trail's its particles drawn.
     static std::uint32_t Icon(SkinKind kind, int skin);
 };

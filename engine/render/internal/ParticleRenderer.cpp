@@ -25,10 +25,10 @@ ParticleRenderer::ParticleRenderer(std::unique_ptr<GlProgram> program) : mProgra
     glGenBuffers(1, &mInstanceBuffer);
     glBindVertexArray(mVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
-    for (GLuint index = 0; index < 2; ++index) {
+    for (GLuint index = 0; index < 3; ++index) {
         glEnableVertexAttribArray(index);
         glVertexAttribDivisor(index, 1);
-        glVertexAttribPointer(index, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        glVertexAttribPointer(index, index < 2 ? 4 : 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(index * sizeof(glm::vec4)));
     }
     glBindVertexArray(0);
@@ -54,12 +54,13 @@ ParticleRenderer::Result ParticleRenderer::Draw(const Camera& camera, const glm:
             continue;
         }
         const glm::mat4 toWorld = system->SpaceToWorld();
+        const float sprite = static_cast<float>(system->settings.sprite);
         for (const Particle& particle : system->Particles()) {
             if (particle.colour.a <= 0.0f || particle.size <= 0.0f) {
                 continue;
             }
             const glm::vec3 world(toWorld * glm::vec4(particle.position, 1.0f));
-            mInstances.push_back({glm::vec4(world, particle.size), particle.colour});
+            mInstances.push_back({glm::vec4(world, particle.size), particle.colour, sprite});
             mDepths.push_back(glm::dot(world - eye, forward));
         }
     }

@@ -149,10 +149,12 @@ void main() {
 )";
 
 // Particles: a camera-facing quad per instance. Per instance: 0 centre and
-// size (world units, the quad's side), 1 colour.
+// size (world units, the quad's side), 1 colour, 2 sprite (ParticleSprite's
+// value). The sprite drawings are ParticleSprite.cpp's, line for line.
 const std::string_view kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec4 iCentreSize;
 layout(location = 1) in vec4 iColour;
+layout(location = 2) in float iSprite;
 
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
@@ -160,12 +162,14 @@ uniform vec3 uCameraUp;
 
 out vec2 vCorner;
 out vec4 vColour;
+flat out int vSprite;
 
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
     vec3 world = iCentreSize.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * (iCentreSize.w * 0.5);
     vCorner = corner;
     vColour = iColour;
+    vSprite = int(iSprite + 0.5);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -173,10 +177,62 @@ void main() {
 const std::string_view kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColour;
+flat in int vSprite;
 out vec4 outColour;
+
+float Soft(vec2 p) {
+    return 1.0 - smoothstep(0.45, 1.0, length(p));
+}
+
+float Star(vec2 p) {
+    float sector = 6.28318530718 / 5.0;
+    float angle = atan(p.x, p.y) + 0.5 * sector;
+    float fromPoint = abs(angle - sector * floor(angle / sector) - 0.5 * sector) / (0.5 * sector);
+    float reach = 0.95 - 0.55 * fromPoint;
+    return 1.0 - smoothstep(reach - 0.1, reach, length(p));
+}
+
+float Heart(vec2 p) {
+    vec2 q = p * 1.25 + vec2(0.0, 0.15);
+    float a = q.x * q.x + q.y * q.y - 1.0;
+    float inside = a * a * a - q.x * q.x * q.y * q.y * q.y;
+    return 1.0 - smoothstep(-0.06, 0.02, inside);
+}
+
+float Twinkle(vec2 p) {
+    float astroid = sqrt(abs(p.x)) + sqrt(abs(p.y));
+    float glint = 1.0 - smoothstep(0.85, 0.97, astroid);
+    float glow = 0.6 * (1.0 - smoothstep(0.0, 0.45, length(p)));
+    return max(glint, glow);
+}
+
+float Bubble(vec2 p) {
+    float r = length(p);
+    float ring = 1.0 - smoothstep(0.06, 0.14, abs(r - 0.8));
+    float fill = r < 0.8 ? 0.2 : 0.0;
+    float shine = 1.0 - smoothstep(0.1, 0.2, length(p - vec2(-0.35, 0.35)));
+    return max(max(ring, fill), shine);
+}
+
+float Square(vec2 p) {
+    return 1.0 - smoothstep(0.6, 0.7, max(abs(p.x), abs(p.y)));
+}
+
 void main() {
-    // A round blob with a solid core and a soft rim.
-    float edge = 1.0 - smoothstep(0.45, 1.0, length(vCorner));
+    float edge;
+    if (vSprite == 1) {
+        edge = Star(vCorner);
+    } else if (vSprite == 2) {
+        edge = Heart(vCorner);
+    } else if (vSprite == 3) {
+        edge = Twinkle(vCorner);
+    } else if (vSprite == 4) {
+        edge = Bubble(vCorner);
+    } else if (vSprite == 5) {
+        edge = Square(vCorner);
+    } else {
+        edge = Soft(vCorner);
+    }
     float alpha = vColour.a * edge;
     outColour = vec4(vColour.rgb * alpha, alpha);
 }

@@ -399,6 +399,9 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimParticlesInside) {
         {"cone from a point", {EmitterShapeType::Cone, 0.0f, 20.0f}},
         {"box", {EmitterShapeType::Box, 0.0f, 0.0f, {2.0f, 0.5f, 1.0f}}},
         {"box, random direction", {EmitterShapeType::Box, 0.0f, 0.0f, {1, 1, 1}, true}},
+        {"sphere moved up", {EmitterShapeType::Sphere, 0.25f, 0.0f, {1, 1, 1}, false, {0.0f, 0.3f, 0.0f}}},
+        {"box moved aside",
+         {EmitterShapeType::Box, 0.0f, 0.0f, {0.5f, 0.2f, 0.3f}, false, {1.0f, 0.3f, -2.0f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,7 +413,8 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimParticlesInside) {
         ASSERT_EQ(Count(system), 300u);
         glm::vec3 meanDirection(0.0f);
         for (const Particle& particle : system.Particles()) {
-            const glm::vec3 p = particle.position;
+            // The offset moves where a shape sits, never which way it aims.
+            const glm::vec3 p = particle.position - c.shape.offset;
             const glm::vec3 d = particle.velocity;
             ASSERT_NEAR(glm::length(d), 1.0f, 1e-4f);
             meanDirection += d / 300.0f;

@@ -124,6 +124,18 @@ protected:
 
 const Material kUnlitRed{.colour = {1, 0, 0, 1}, .unlit = true};
 
+// One long-lived white particle of size standing where it is emitted.
+ParticleSettings StillWhiteParticle(float size, ParticleSprite sprite) {
+    ParticleSettings settings;
+    settings.playOnAwake = false;
+    settings.startSpeed = {0, 0};
+    settings.startSize = {size, size};
+    settings.startLifetime = {10, 10};
+    settings.startColour.min = settings.startColour.max = {1, 1, 1, 1};
+    settings.sprite = sprite;
+    return settings;
+}
+
 TEST_F(RendererTest, DrawsAnUnlitBoxOverTheClearColourAndTheOverlayOnTop) {
     AddCamera({0, 0, -5}, {0, 0, 0});
     AddBox({0, 0, 0}, {2, 2, 2}, kUnlitRed);
@@ -385,12 +397,7 @@ TEST_F(RendererTest, HiddenAndDisabledRenderersAreNotDrawn) {
 
 TEST_F(RendererTest, ParticlesAreDrawnAsSoftBlobsFacingTheCamera) {
     AddCamera({0, 0, -5}, {0, 0, 0});
-    ParticleSettings settings;
-    settings.playOnAwake = false;
-    settings.startSpeed = {0, 0};
-    settings.startSize = {2, 2};
-    settings.startLifetime = {10, 10};
-    settings.startColour.min = settings.startColour.max = {1, 1, 1, 1};
+    const ParticleSettings settings = StillWhiteParticle(2.0f, ParticleSprite::Soft);
     GameObject& effect = GetScene().CreateGameObject("Sparkle");
     effect.GetTransform().SetPosition({0.5f, 0, 0});
     ParticleSystem& system = effect.AddComponent<ParticleSystem>(settings);
@@ -407,6 +414,50 @@ TEST_F(RendererTest, ParticlesAreDrawnAsSoftBlobsFacingTheCamera) {
     EXPECT_TRUE(ColourNear(frame, ScreenPixel(camera, {0.5f, 1.2f, 0}), kBlue))
         << "a round blob, not a square";
     EXPECT_EQ(sRenderer->LastStats().particles, 1);
+}
+
+TEST_F(RendererTest, EachParticleSpriteIsDrawnAsItsShape) {
+    // The shader's drawings and ParticleSpriteCoverage (the icons' twin)
+    // agree wherever the shape is clearly in or clearly out.
+    AddCamera({0, 0, -5}, {0, 0, 0}, glm::vec3(0.0f));
+    const Camera& camera = *Camera::Main();
+    for (const ParticleSprite sprite :
+         {ParticleSprite::Soft, ParticleSprite::Star, ParticleSprite::Heart, ParticleSprite::Twinkle,
+          ParticleSprite::Bubble, ParticleSprite::Square}) {
+        SCOPED_TRACE("sprite " + std::to_string(static_cast<int>(sprite)));
+        const ParticleSettings settings = StillWhiteParticle(3.0f, sprite);
+        GameObject& effect = GetScene().CreateGameObject("Sprite");
+        ParticleSystem& system = effect.AddComponent<ParticleSystem>(settings);
+        system.Emit(1);
+        const Bitmap frame = Draw();
+        // A point counts where the shape is in or out for a pixel all round,
+        // so thin spikes and rims are not judged by where a pixel's centre fell.
+        auto clearly = [sprite](float x, float y, bool inside) {
+            for (const glm::vec2 step : {glm::vec2(0, 0), glm::vec2(0.1f, 0), glm::vec2(-0.1f, 0),
+                                         glm::vec2(0, 0.1f), glm::vec2(0, -0.1f)}) {
+                const float cover = ParticleSpriteCoverage(sprite, glm::vec2(x, y) + step);
+                if (inside ? cover < 0.95f : cover > 0.05f) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        int checked = 0;
+        for (float y = -0.9f; y <= 0.91f; y += 0.15f) {
+            for (float x = -0.9f; x <= 0.91f; x += 0.15f) {
+                const float cover = ParticleSpriteCoverage(sprite, {x, y});
+                if (!clearly(x, y, true) && !clearly(x, y, false)) {
+                    continue;
+                }
+                ++checked;
+                const glm::ivec2 pixel = ScreenPixel(camera, {1.5f * x, 1.5f * y, 0.0f});
+                EXPECT_TRUE(ColourNear(frame, pixel, glm::vec3(cover > 0.5f ? 1.0f : 0.0f), 40))
+                    << "at (" << x << ", " << y << ") coverage " << cover;
+            }
+        }
+        EXPECT_GT(checked, 20);
+        effect.SetActive(false);
+    }
 }
 
 // Each case draws one quad over plain black and probes it.

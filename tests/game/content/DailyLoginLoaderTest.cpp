@@ -8,7 +8,7 @@
 namespace {
 
 // Seven days; day 3 gives two prizes, of which the card shows the first.
-constexpr const char* kGood = R"({"days": [
+constexpr const char* kGoodCalendar = R"({"days": [
   {"name": "Day 1", "prizes": [{"type": "COIN", "quantity": 100}]},
   {"name": "Day 2", "prizes": [{"type": "COIN", "quantity": 200}]},
   {"name": "Day 3", "prizes": [{"type": "TICKET", "quantity": 1}, {"type": "COIN", "quantity": 5}]},
@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(DailyLoginLoaderTest, TheDaysReadInOrderWithEveryPrize) {
-    const ScriptableDailyLoginDatas table = Read(kGood);
+    const ScriptableDailyLoginDatas table = Read(kGoodCalendar);
     ASSERT_EQ(table.Datas.size(), 7u);
     EXPECT_EQ(table.GetItem(0).Name, "Day 1");
     const ScriptableDailyLoginData& third = table.GetItem(2);
@@ -49,7 +49,7 @@ TEST_F(DailyLoginLoaderTest, TheShippedTableFillsTheRow) {
 }
 
 TEST_F(DailyLoginLoaderTest, BadTablesNameTheFileAndTheField) {
-    ExpectRefusals(kGood,
+    ExpectRefusals(kGoodCalendar,
                    {
                        {"{\"days\": [", "{", ": (json): line 2, column 3: "},
                        {"\"days\"", "\"day\"", ": day: "},

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kGood = R"({
+constexpr const char* kGoodSettings = R"({
   "attribution": {"appId": "app-placeholder", "devKey": "Abcdefghij0123456789XY", "fetchConversionData": true},
   "analytics": {"serviceSink": true, "debugSink": false,
                 "dependencyCheck": {"delaySeconds": 0.5, "result": "available"}},
@@ -66,7 +66,7 @@ TEST_F(ServicesSettingsLoaderTest, TheShippedSettingsReadWithAnalyticsOn) {
 }
 
 TEST_F(ServicesSettingsLoaderTest, TheAdSettingsReadInTheirFormsAndTheEnvironmentOverridesThem) {
-    const ServicesSettings fromFile = Read(kGood);
+    const ServicesSettings fromFile = Read(kGoodSettings);
     EXPECT_EQ(fromFile.ads.appOpenUnitIds,
               (std::vector<std::string>{"ca-app-pub-1234567890123456/0000000001",
                                         "ca-app-pub-1234567890123456/0000000002"}));
@@ -76,11 +76,11 @@ TEST_F(ServicesSettingsLoaderTest, TheAdSettingsReadInTheirFormsAndTheEnvironmen
     EXPECT_FALSE(fromFile.ads.mediation.watchToReward);
     EXPECT_DOUBLE_EQ(fromFile.ads.mediation.fillRate, 0.75);
 
-    const ServicesSettings overridden =
-        Read(kGood, {{"RINGROAD_ADS_REWARDED_UNIT_ID", "aaaaaaaaaaaaaaaa"},
-                     {"RINGROAD_ADS_FILL_RATE", "0"},
-                     {"RINGROAD_ADS_ENABLED", "false"},
-                     {"RINGROAD_ADS_APP_OPEN_UNITS", R"([{"id": "ca-app-pub-1111111111111111/2222222222",
+    const ServicesSettings overridden = Read(
+        kGoodSettings, {{"RINGROAD_ADS_REWARDED_UNIT_ID", "aaaaaaaaaaaaaaaa"},
+                        {"RINGROAD_ADS_FILL_RATE", "0"},
+                        {"RINGROAD_ADS_ENABLED", "false"},
+                        {"RINGROAD_ADS_APP_OPEN_UNITS", R"([{"id": "ca-app-pub-1111111111111111/2222222222",
                                                           "outcome": "loaded"}])"}});
     EXPECT_EQ(overridden.ads.rewardedUnitId, "aaaaaaaaaaaaaaaa");
     EXPECT_DOUBLE_EQ(overridden.ads.mediation.fillRate, 0.0);
@@ -90,12 +90,13 @@ TEST_F(ServicesSettingsLoaderTest, TheAdSettingsReadInTheirFormsAndTheEnvironmen
 }
 
 TEST_F(ServicesSettingsLoaderTest, TheEnvironmentOverridesTheFile) {
-    const ServicesSettings settings = Read(kGood, {{"RINGROAD_ATTRIBUTION_DEV_KEY", "Zyxwvutsrq9876543210AB"},
-                                                   {"RINGROAD_ATTRIBUTION_APP_ID", "other-app"},
-                                                   {"RINGROAD_ANALYTICS_DEBUG_SINK", "true"},
-                                                   {"RINGROAD_ANALYTICS_CHECK_DELAY", "2"},
-                                                   {"RINGROAD_ANALYTICS_CHECK_RESULT", "fault"},
-                                                   {"RINGROAD_ANALYTICS_SERVICE_SINK", ""}});
+    const ServicesSettings settings =
+        Read(kGoodSettings, {{"RINGROAD_ATTRIBUTION_DEV_KEY", "Zyxwvutsrq9876543210AB"},
+                             {"RINGROAD_ATTRIBUTION_APP_ID", "other-app"},
+                             {"RINGROAD_ANALYTICS_DEBUG_SINK", "true"},
+                             {"RINGROAD_ANALYTICS_CHECK_DELAY", "2"},
+                             {"RINGROAD_ANALYTICS_CHECK_RESULT", "fault"},
+                             {"RINGROAD_ANALYTICS_SERVICE_SINK", ""}});
     EXPECT_EQ(settings.attribution.devKey, "Zyxwvutsrq9876543210AB");
     EXPECT_EQ(settings.attribution.appId, "other-app");
     EXPECT_TRUE(settings.debugSink);
@@ -110,7 +111,7 @@ TEST_F(ServicesSettingsLoaderTest, BadSettingsNameTheFileTheFieldAndNeverTheWhol
         std::map<std::string, std::string> variables;
         std::string message; // after the file name
     };
-    const std::string good = kGood;
+    const std::string good = kGoodSettings;
     const auto with = [&](const std::string& from, const std::string& to) {
         std::string text = good;
         text.replace(text.find(from), from.size(), to);

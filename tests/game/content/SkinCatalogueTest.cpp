@@ -39,6 +39,34 @@ TEST(SkinCatalogue, CarModelsHaveABodyAsLongAsTheirTrigger) {
     }
 }
 
+TEST(SkinCatalogue, EveryCarStandsOnAFaintContactShadowThatCastsNone) {
+    for (int skin = 0; skin < SkinCatalogue::kCarSkins; ++skin) {
+        const rr::Template shade = SkinCatalogue::CarModel(skin, CarLength::Long, 1).Child("Body/Shade");
+        ASSERT_TRUE(shade.IsValid()) << skin;
+        const rr::MeshRenderer* renderer = shade.Root().FindComponent<rr::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_LT(renderer->material.colour.a, 0.5f) << "blended over the ground, not a black pad";
+        EXPECT_TRUE(renderer->material.unlit);
+        EXPECT_FALSE(renderer->castShadows);
+        EXPECT_LT(renderer->mesh->Bounds().max.y, 0.02f) << "flat on the ground";
+    }
+}
+
+TEST(SkinCatalogue, CarAndTrailIconsAreOneSizeAndEachSkinHasItsOwn) {
+    for (const SkinKind kind : {SkinKind::Car, SkinKind::Trail}) {
+        for (int skin = 0; skin < SkinCatalogue::Count(kind); ++skin) {
+            const rr::Texture* icon = rr::TextureRegistry::Get(SkinCatalogue::Icon(kind, skin));
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->width, 64);
+            EXPECT_EQ(icon->height, 64);
+            if (skin > 0) {
+                EXPECT_NE(icon->pixels, rr::TextureRegistry::Get(SkinCatalogue::Icon(kind, skin - 1))->pixels)
+                    << SkinCatalogue::KindName(kind) << " " << skin;
+            }
+        }
+    }
+}
+
 TEST(SkinCatalogue, PedestriansEnvironmentsTrailsAndCoinHaveTheirNamedParts) {
     for (int skin = 0; skin < SkinCatalogue::kManSkins; ++skin) {
         const rr::Template man = SkinCatalogue::ManModel(skin);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kGood = R"({"tasks": [
+constexpr const char* kGoodTasks = R"({"tasks": [
   {"type": "CARS_BUMP", "name": "Bump into cars", "coef": 4, "min": 20, "max": 30},
   {"type": "FREE_CARS", "name": "Free cars", "coef": 10, "min": 20, "max": 30},
   {"type": "OBS_BUMP", "name": "Hit obstacles", "coef": 5, "min": 5, "max": 5},
@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(TaskLoaderTest, EntryKIsTheTaskOfTypeK) {
-    const ScriptableTaskDatas table = Read(kGood);
+    const ScriptableTaskDatas table = Read(kGoodTasks);
     ASSERT_EQ(table.Count(), 5);
     for (int k = 0; k < table.Count(); ++k) {
         EXPECT_EQ(static_cast<int>(table.GetItem(k).TaskType), k);
@@ -50,7 +50,7 @@ TEST_F(TaskLoaderTest, TheShippedTableOffersEveryTaskType) {
 
 TEST_F(TaskLoaderTest, BadTablesNameTheFileAndTheEntry) {
     ExpectRefusals(
-        kGood,
+        kGoodTasks,
         {
             {"{\"tasks\": [", "{", ": (json): "},
             {"\"tasks\"", "\"task\"", ": task: "},
