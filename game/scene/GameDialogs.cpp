@@ -178,10 +178,18 @@ void BuildLose(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) 
     DialogParts parts = kit.Dialog(canvas, "dialogLose", {900.0f, 900.0f}, "Level Failed");
     NoClose(parts);
     rr::Transform& panel = Panel(parts);
-    kit.IconImage(panel, "Icon", {0.0f, 160.0f}, 200.0f, IconKind::Heart).colour = UiPalette::kRed;
-    kit.Label(panel, "Message", {0.0f, -20.0f}, {760.0f, 100.0f}, "Watch out for pedestrians!", 56.0f);
+    kit.IconImage(panel, "Icon", {0.0f, 200.0f}, 140.0f, IconKind::Heart).colour = UiPalette::kRed;
+    kit.Label(panel, "Message", {0.0f, 60.0f}, {760.0f, 100.0f}, "Watch out for pedestrians!", 56.0f);
+    // The ad replay is there at once; the free retry only after its delay.
+    rr::Button& replayNow =
+        kit.Button(panel, "btnRetryAds", {0.0f, -110.0f}, {600.0f, 150.0f}, UiPalette::kGreen, "");
+    kit.Label(replayNow.GetTransform(), "Text", {50.0f, 0.0f}, {440.0f, 130.0f}, "Replay now", 64.0f).colour =
+        UiPalette::kCaption;
+    kit.IconImage(replayNow.GetTransform(), "Ad", {-220.0f, 0.0f}, 80.0f, IconKind::Play).colour =
+        UiPalette::kCaption;
+    replayNow.onClick.AddListener([&screens] { screens.AdsReplayLevel(); });
     rr::Button& retry =
-        kit.Button(panel, "btnRetry", {0.0f, -250.0f}, {520.0f, 160.0f}, UiPalette::kGreen, "Retry");
+        kit.Button(panel, "btnRetry", {0.0f, -300.0f}, {480.0f, 140.0f}, UiPalette::kOrange, "Retry");
     retry.onClick.AddListener([&screens] { screens.ReplayLevel(); });
     screens.btnRetry = retry;
     screens.dialogLose = parts.root;
