@@ -25,6 +25,7 @@ namespace {
 constexpr glm::vec4 kBlue{0.22f, 0.55f, 0.95f, 1.0f};
 constexpr glm::vec4 kPurple{0.55f, 0.38f, 0.85f, 1.0f};
 constexpr glm::vec4 kClear{0.0f};
+constexpr glm::vec4 kEmptyHeart{0.80f, 0.74f, 0.70f, 1.0f};
 
 rr::GameObject& Backdrop(rr::Transform& canvas, const std::string& name) {
     rr::RectTransform& rect = rr::RectTransform::Create(canvas.GetGameObject().GetScene(), name, &canvas);
@@ -344,6 +345,8 @@ void BuildNotices(const UiKit& kit, rr::Transform& canvas, CanvasManager& screen
     DialogParts lives =
         OverBackdrop(Frame(kit, canvas, "dialogMoreLives", "More Lives", IconKind::Heart, {860.0f, 860.0f}));
     OnClose(lives, [&screens] { screens.OpenMoreLives(false); });
+    // An empty heart: white would vanish into the cream panel.
+    Panel(lives).Find("Icon")->GetGameObject().GetComponent<Icon>()->colour = kEmptyHeart;
     kit.Label(Panel(lives), "Message", {0.0f, -60.0f}, {720.0f, 160.0f},
               "Out of hearts! Watch a video to get one now.", 54.0f);
     rr::Button& addHeart =
