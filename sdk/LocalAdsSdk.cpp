@@ -146,10 +146,16 @@ void LocalAdsSdk::EndShow(bool rewarded) {
     }
     const Showing shown = *std::exchange(mShowing, std::nullopt);
     const AdInfo info = Info(shown.format, shown.unit);
-    if (rewarded && IsRewardedFormat(shown.format)) {
+    if (!rewarded || !IsRewardedFormat(shown.format)) {
+        Notify(shown.format, &Listener::hidden, shown.unit, info);
+    } else if (mSettings.rewardAfterClose) {
+        Notify(shown.format, &Listener::hidden, shown.unit, info);
+        Later(0.0,
+              [this, shown, info] { Notify(shown.format, &Listener::rewardReceived, shown.unit, info); });
+    } else {
         Notify(shown.format, &Listener::rewardReceived, shown.unit, info);
+        Notify(shown.format, &Listener::hidden, shown.unit, info);
     }
-    Notify(shown.format, &Listener::hidden, shown.unit, info);
 }
 
 void LocalAdsSdk::CreateView(AdFormat format, const std::string& unit, Position /*position*/) {

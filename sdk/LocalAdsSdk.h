@@ -37,6 +37,8 @@ public:
         double displayFailureRate = 0.0;
         bool watchToReward = true;
         double showSeconds = 5.0;
+        // Some networks send the reward only after the close, at the next pump.
+        bool rewardAfterClose = false;
         double revenue = 0.002;
         std::string networkName = "LocalNetwork";
     };

@@ -5,6 +5,7 @@
 #include "engine/app/AutomationServer.h"
 #include "engine/app/EngineCommands.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/ScriptFeed.h"
 #include "engine/app/UiAutomation.h"
 #include "engine/app/Window.h"
 #include "engine/audio/AudioDevice.h"
@@ -189,13 +190,10 @@ int Application::Run(const LaunchOptions& options, const GameSetup& setup) {
 
 int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, AutomationServer& automation,
                            Window& window, Renderer& renderer) {
-    std::ifstream script;
-    if (options.script) {
-        script.open(*options.script);
-        if (!script) {
-            Log::Error("Cannot read the script " + options.script->string());
-            return 1;
-        }
+    ScriptFeed script;
+    if (options.script && !script.Open(*options.script)) {
+        Log::Error("Cannot read the script " + options.script->string());
+        return 1;
     }
     // Frames run by an automation command (advance, click) are shown too.
     loop.SetRenderer([&window, &renderer, first = true]() mutable {
@@ -218,18 +216,14 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
         Clock::now() - std::chrono::duration_cast<Clock::duration>(
                            std::chrono::duration<double>(ApplicationSettings::TargetFrameSeconds()));
     while (window.PumpEvents(&loop.GetPointerRouter()) && !automation.QuitRequested()) {
-        if (script.is_open()) {
-            std::string line;
-            if (std::getline(script, line)) {
-                const std::string answer = automation.Execute(line);
-                if (!answer.empty()) {
-                    std::cout << answer << std::endl;
-                }
-                if (automation.QuitRequested()) {
-                    break;
-                }
-            } else {
-                script.close(); // the window stays until it is closed
+        // The window stays open after the script's end, until it is closed.
+        if (const std::optional<std::string> line = script.NextLine()) {
+            const std::string answer = automation.Execute(*line);
+            if (!answer.empty()) {
+                std::cout << answer << std::endl;
+            }
+            if (automation.QuitRequested()) {
+                break;
             }
         }
         const Clock::time_point now = Clock::now();

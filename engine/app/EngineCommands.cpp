@@ -6,6 +6,7 @@
 #include "engine/base/NetworkReachability.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/UnusedAssets.h"
 #include "engine/timing/Time.h"
 
@@ -31,6 +32,8 @@ EngineCommands::EngineCommands(AutomationServer& server, FrameLoop& loop, Prefer
     server.Register("frames", "frames N", 1, 1, bind(&EngineCommands::Frames));
     server.Register("click", "click PATH", 1, 1, bind(&EngineCommands::Click));
     server.Register("drag", "drag PATH DX DZ", 3, 3, bind(&EngineCommands::Drag));
+    server.Register("locate", "locate PATH (where click would press)", 1, 1,
+                    bind(&EngineCommands::LocateCommand));
     server.Register("active", "active PATH", 1, 1, bind(&EngineCommands::Active));
     for (const char* property : {"text", "value", "interactable"}) {
         server.Register(
@@ -135,6 +138,24 @@ AutomationReply EngineCommands::Click(const Arguments& args) {
     mLoop.GetPointerRouter().Release(*point);
     mLoop.RunFrames(1);
     return AutomationReply::Ok({{"x", point->x}, {"y", point->y}});
+}
+
+// Tools that drive a real pointer (xdotool in a window) read where to press
+// here; `top` counts from the top edge as window systems do.
+AutomationReply EngineCommands::LocateCommand(const Arguments& args) {
+    AutomationReply error;
+    GameObject* object = FindObject(args[0], error);
+    if (object == nullptr) {
+        return error;
+    }
+    const auto point = Locate(*object);
+    if (!point) {
+        return AutomationReply::Error("'" + args[0] + "' is not on screen");
+    }
+    return AutomationReply::Ok({{"x", point->x},
+                                {"y", point->y},
+                                {"top", static_cast<float>(Screen::Height()) - point->y},
+                                {"active", object->ActiveInHierarchy()}});
 }
 
 AutomationReply EngineCommands::Drag(const Arguments& args) {

@@ -16,7 +16,7 @@ class GameObject;
 class ManualClock;
 class Preferences;
 
-// The engine's automation commands: advance, frames, click, drag, active,
+// The engine's automation commands: advance, frames, click, drag, locate, active,
 // text, value, interactable, prefs-get, prefs-set, clock-set, clock-advance,
 // network, log, screenshot, scene, scene-load, scene-reload, assets-unload,
 // quit. A scene load runs between commands, at once. Modules that own widgets teach `text`, `value` and
@@ -53,6 +53,7 @@ private:
     AutomationReply Frames(const Arguments& args);
     AutomationReply Click(const Arguments& args);
     AutomationReply Drag(const Arguments& args);
+    AutomationReply LocateCommand(const Arguments& args);
     AutomationReply Active(const Arguments& args);
     AutomationReply Read(const std::string& property, const Arguments& args);
     AutomationReply PrefsGet(const Arguments& args);

@@ -125,7 +125,7 @@ public:
     // The band, in viewport fractions (0 bottom/left, 1 top/right).
     static constexpr float kBandLeft = 0.03f;
     static constexpr float kBandRight = 0.97f;
-    static constexpr float kBandBottom = 0.18f;
+    static constexpr float kBandBottom = 0.225f;
     static constexpr float kBandTop = 0.70f;
 
     // Moves the main camera along its forward axis by the offset of `level`.

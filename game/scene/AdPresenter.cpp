@@ -19,10 +19,10 @@
 namespace {
 
 constexpr glm::vec2 kCardSize{900.0f, 760.0f};
-constexpr glm::vec2 kBannerSize{960.0f, 150.0f};
-// The strip's centre, from the canvas centre: at the bottom edge of the
-// 1920-unit reference canvas.
-constexpr glm::vec2 kBannerPosition{0.0f, -960.0f + 75.0f};
+// On the bottom edge of every screen shape, as tall as the room the HUD
+// leaves under its bottom row.
+constexpr glm::vec2 kBannerSize{960.0f, 130.0f};
+constexpr glm::vec2 kBottomEdge{0.5f, 0.0f};
 
 sdk::LocalAdsSdk* StandIn() {
     return dynamic_cast<sdk::LocalAdsSdk*>(sdk::AdsSdk::Current());
@@ -42,8 +42,9 @@ AdPresenter& AdPresenter::Create(rr::Scene& scene) {
     const DialogParts parts = kit.Dialog(canvas, "AdCard", kCardSize, "Ad");
     rr::Text& label =
         kit.Label(parts.panel.GetTransform(), "Countdown", {0.0f, -60.0f}, {800.0f, 200.0f}, "", 64.0f);
-    rr::Image& strip = kit.Panel(canvas, "Banner", kBannerPosition, kBannerSize);
-    kit.Label(strip.GetTransform(), "Text", {0.0f, 0.0f}, kBannerSize, "Advertisement", 52.0f);
+    rr::Image& strip = kit.Panel(canvas, "Banner", {0.0f, kBannerSize.y * 0.5f}, kBannerSize);
+    strip.GetComponent<rr::RectTransform>()->SetAnchors(kBottomEdge, kBottomEdge);
+    kit.Label(strip.GetTransform(), "Text", {0.0f, 0.0f}, kBannerSize, "Advertisement", 48.0f);
     strip.GetGameObject().SetActive(false);
 
     AdPresenter& presenter = object.AddComponent<AdPresenter>();

@@ -3,6 +3,7 @@
 #include "engine/app/AutomationServer.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/common/SavedKeys.h"
 #include "game/core/DataGame.h"
@@ -39,11 +40,33 @@ nlohmann::json Vector(glm::vec3 v) {
     return nlohmann::json::array({v.x, v.y, v.z});
 }
 
+// Where a finger finds the car and which way to swipe it to send it forward,
+// in screen pixels (bottom-left origin, as `click` and `locate` answer); null
+// without a camera or behind it.
+void AddScreenPlace(nlohmann::json& entry, const rr::Transform& car) {
+    const rr::Camera* camera = rr::Camera::Main();
+    if (camera == nullptr) {
+        return;
+    }
+    const glm::vec3 centre = camera->WorldToScreenPoint(car.Position());
+    const glm::vec3 ahead = camera->WorldToScreenPoint(car.Position() + car.Forward());
+    const glm::vec2 heading = glm::vec2(ahead) - glm::vec2(centre);
+    if (centre.z <= 0.0f || ahead.z <= 0.0f || glm::length(heading) <= 0.0f) {
+        return;
+    }
+    const glm::vec2 forward = glm::normalize(heading);
+    entry["screen"] = nlohmann::json::array({centre.x, centre.y});
+    entry["screenForward"] = nlohmann::json::array({forward.x, forward.y});
+}
+
 nlohmann::json CarState(rr::GameObject& car) {
     nlohmann::json entry = {{"name", car.Name()},
                             {"path", car.Path()},
                             {"position", Vector(car.GetTransform().Position())},
-                            {"yaw", car.GetTransform().EulerAngles().y}};
+                            {"yaw", car.GetTransform().EulerAngles().y},
+                            {"screen", nullptr},
+                            {"screenForward", nullptr}};
+    AddScreenPlace(entry, car.GetTransform());
     if (const auto* controller = car.GetComponent<CarControler>()) {
         entry["controller"] = "CarControler";
         entry["size"] = controller->size;

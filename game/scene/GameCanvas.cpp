@@ -30,6 +30,8 @@ constexpr glm::vec2 kBottom{0.5f, 0.0f};
 // Room left at the top for a phone's notch and status bar, in canvas units.
 constexpr float kTopMargin = 70.0f;
 constexpr float kBottomMargin = 60.0f;
+// The bottom banner ad's strip: the bottom row stands on it, never under it.
+constexpr float kBannerRoom = 130.0f;
 constexpr float kSideButton = 130.0f;
 // The row of the coin and ticket counters.
 constexpr float kCounterRow = -kTopMargin - 55.0f;
@@ -101,7 +103,7 @@ void BuildGroupBtn(const UiKit& kit, rr::Scene& scene, rr::Transform& canvas, Ca
     screens.btnMiniGame =
         top("btnMiniGame", {360.0f, menu}, kSideButton, UiPalette::kRed, IconKind::Mode, "Modes");
 
-    const float bottom = kBottomMargin + 140.0f;
+    const float bottom = kBannerRoom + kBottomMargin + 140.0f;
     rr::Button& replay =
         kit.IconButton(parent, "btnReplay", {-170.0f, bottom}, 170.0f, kBlue, IconKind::Replay, "Replay");
     Anchored(RectOf(replay), kBottom);

@@ -29,6 +29,7 @@ namespace {
 constexpr glm::vec4 kBlue{0.22f, 0.55f, 0.95f, 1.0f};
 constexpr glm::vec4 kPurple{0.55f, 0.38f, 0.85f, 1.0f};
 constexpr glm::vec4 kClear{0.0f};
+constexpr glm::vec4 kEmptyHeart{0.80f, 0.74f, 0.70f, 1.0f};
 
 rr::GameObject& Backdrop(rr::Transform& canvas, const std::string& name) {
     rr::RectTransform& rect = rr::RectTransform::Create(canvas.GetGameObject().GetScene(), name, &canvas);
@@ -188,10 +189,18 @@ void BuildLose(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) 
     DialogParts parts = kit.Dialog(canvas, "dialogLose", {900.0f, 900.0f}, "Level Failed");
     NoClose(parts);
     rr::Transform& panel = Panel(parts);
-    kit.IconImage(panel, "Icon", {0.0f, 160.0f}, 200.0f, IconKind::Heart).colour = UiPalette::kRed;
-    kit.Label(panel, "Message", {0.0f, -20.0f}, {760.0f, 100.0f}, "Watch out for pedestrians!", 56.0f);
+    kit.IconImage(panel, "Icon", {0.0f, 200.0f}, 140.0f, IconKind::Heart).colour = UiPalette::kRed;
+    kit.Label(panel, "Message", {0.0f, 60.0f}, {760.0f, 100.0f}, "Watch out for pedestrians!", 56.0f);
+    // The ad replay is there at once; the free retry only after its delay.
+    rr::Button& replayNow =
+        kit.Button(panel, "btnRetryAds", {0.0f, -110.0f}, {600.0f, 150.0f}, UiPalette::kGreen, "");
+    kit.Label(replayNow.GetTransform(), "Text", {50.0f, 0.0f}, {440.0f, 130.0f}, "Replay now", 64.0f).colour =
+        UiPalette::kCaption;
+    kit.IconImage(replayNow.GetTransform(), "Ad", {-220.0f, 0.0f}, 80.0f, IconKind::Play).colour =
+        UiPalette::kCaption;
+    replayNow.onClick.AddListener([&screens] { screens.AdsReplayLevel(); });
     rr::Button& retry =
-        kit.Button(panel, "btnRetry", {0.0f, -250.0f}, {520.0f, 160.0f}, UiPalette::kGreen, "Retry");
+        kit.Button(panel, "btnRetry", {0.0f, -300.0f}, {480.0f, 140.0f}, UiPalette::kOrange, "Retry");
     retry.onClick.AddListener([&screens] { screens.ReplayLevel(); });
     screens.btnRetry = retry;
     screens.dialogLose = parts.root;
@@ -343,6 +352,8 @@ void BuildNotices(const UiKit& kit, rr::Transform& canvas, CanvasManager& screen
     DialogParts lives =
         OverBackdrop(Frame(kit, canvas, "dialogMoreLives", "More Lives", IconKind::Heart, {860.0f, 860.0f}));
     OnClose(lives, [&screens] { screens.OpenMoreLives(false); });
+    // An empty heart: white would vanish into the cream panel.
+    Panel(lives).Find("Icon")->GetGameObject().GetComponent<Icon>()->colour = kEmptyHeart;
     kit.Label(Panel(lives), "Message", {0.0f, -60.0f}, {720.0f, 160.0f},
               "Out of hearts! Watch a video to get one now.", 54.0f);
     rr::Button& addHeart =

@@ -4,6 +4,7 @@
 #include "engine/scene/UnusedAssets.h"
 #include "game/services/AdmobAppOpenService.h"
 #include "game/services/AppConfig.h"
+#include "game/services/AttributionHost.h"
 #include "game/services/FirebaseService.h"
 #include "game/services/MaxAdsClient.h"
 #include "game/services/SdkHost.h"
@@ -43,21 +44,39 @@ void ApplicationStart::OnLowMemory() {
     rr::UnusedAssets::Unload();
 }
 
-// The SDK stand-ins, attribution among them, are configured before their
-// object wakes and start themselves.
+namespace {
+
+// A component on a new object that survives scene loads, set up by `setUp`
+// before it wakes.
+template <class T, class SetUp>
+void RegisterConfigured(const std::string& objectName, SetUp setUp) {
+    rr::Scene& scene = *rr::Scene::Current();
+    rr::GameObject& object = scene.CreateGameObject(objectName);
+    scene.DontDestroyOnLoad(object);
+    object.SetActive(false);
+    setUp(object.AddComponent<T>());
+    object.SetActive(true);
+}
+
+} // namespace
+
+// The SDK stand-ins are configured before their objects wake and start
+// themselves; attribution has a component of its own.
 void ApplicationStart::RegisterAppFlyer(const ServicesSettings& settings,
                                         const std::filesystem::path& analyticsFolder) {
     const bool analytics = settings.enabled && settings.serviceSink;
+    if (analytics) {
+        RegisterConfigured<AttributionHost>(AttributionHost::kObjectName, [&](AttributionHost& host) {
+            host.folder = analyticsFolder;
+            host.configuration = settings.attribution;
+        });
+    }
     if (!analytics && !settings.ads.enabled) {
         return;
     }
-    rr::Scene& scene = *rr::Scene::Current();
-    rr::GameObject& object = scene.CreateGameObject("SdkHost");
-    scene.DontDestroyOnLoad(object);
-    object.SetActive(false);
-    SdkHost& host = object.AddComponent<SdkHost>();
-    host.folder = analyticsFolder;
-    host.settings = settings;
-    host.settings.serviceSink = analytics;
-    object.SetActive(true);
+    RegisterConfigured<SdkHost>("SdkHost", [&](SdkHost& host) {
+        host.folder = analyticsFolder;
+        host.settings = settings;
+        host.settings.serviceSink = analytics;
+    });
 }

@@ -81,20 +81,23 @@ void RewardedAdWrapper::OnDisplayFailed(sdk::AdErrorCode code) {
     Load();
 }
 
+// The outcome is read when it is handed over, a frame or more after the
+// close: a network that sends the reward just after the close still pays.
 void RewardedAdWrapper::OnHidden() {
     Say(" dismissed");
-    PostResult(_showResult);
+    PostResult(std::nullopt);
     Load();
 }
 
-void RewardedAdWrapper::PostResult(ShowResult result) {
+void RewardedAdWrapper::PostResult(std::optional<ShowResult> result) {
     _adsClient->Enqueue([this, result] { return GiveRewardResult(result); });
 }
 
-rr::Routine RewardedAdWrapper::GiveRewardResult(ShowResult result) {
+rr::Routine RewardedAdWrapper::GiveRewardResult(std::optional<ShowResult> result) {
     co_await rr::NextFrame();
-    if (_onRewarded) {
-        _onRewarded(result);
+    // One answer per show, however many notifications follow it.
+    if (auto onRewarded = std::exchange(_onRewarded, nullptr)) {
+        onRewarded(result.value_or(_showResult));
     }
 }
 

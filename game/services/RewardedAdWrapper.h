@@ -5,6 +5,7 @@
 #include "game/services/ShowResult.h"
 #include "sdk/AdsSdk.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,9 @@ private:
     void OnDisplayFailed(sdk::AdErrorCode code);
     void OnHidden();
     void Say(std::string_view what) const;
-    void PostResult(ShowResult result);
-    rr::Routine GiveRewardResult(ShowResult result);
+    // nullopt: the outcome as it stands when it is handed over.
+    void PostResult(std::optional<ShowResult> result);
+    rr::Routine GiveRewardResult(std::optional<ShowResult> result);
     rr::Routine RetryLoad(double delaySeconds);
 
     std::string _adUnitId;

@@ -29,10 +29,7 @@ void SdkHost::Awake() {
 
 void SdkHost::CreateAnalytics() {
     mAnalytics = std::make_shared<sdk::LocalAnalyticsSdk>(folder / kEventsFile, settings.analytics, Clock);
-    mAttribution = std::make_shared<sdk::LocalAttributionSdk>(folder / kAttributionFile);
     sdk::AnalyticsSdk::Install(mAnalytics.get());
-    sdk::AttributionSdk::Install(mAttribution.get());
-    mAttribution->Start(settings.attribution);
 }
 
 void SdkHost::CreateAds() {
@@ -57,7 +54,6 @@ void SdkHost::Update() {
 
 void SdkHost::OnDestroy() {
     Uninstall<sdk::AnalyticsSdk>(mAnalytics);
-    Uninstall<sdk::AttributionSdk>(mAttribution);
     Uninstall<sdk::AdsSdk>(mAds);
     Uninstall<sdk::AppOpenSdk>(mAppOpen);
     mPause = {};

@@ -1,11 +1,12 @@
 #pragma once
 
-// Owns the SDK stand-ins of the run: makes them the process's current SDKs on
-// Awake (starting attribution with its configuration), pumps them every frame
-// (the only place their notifications come from), tells the app-open SDK
-// when the application leaves and regains the foreground, and uninstalls
-// them when destroyed. The analytics and attribution stand-ins exist when the
-// analytics-service sink is on, the ad stand-ins when ads are on.
+// Owns the analytics and ad SDK stand-ins of the run: makes them the
+// process's current SDKs on Awake, pumps them every frame (the only place
+// their notifications come from), tells the app-open SDK when the
+// application leaves and regains the foreground, and uninstalls them when
+// destroyed. The analytics stand-in exists when the analytics-service sink is
+// on, the ad stand-ins when ads are on. Attribution has its own component
+// (AttributionHost).
 //
 // Set up before its object wakes: folder (the data directory's folder for
 // the JSON-lines files) and settings.
@@ -16,7 +17,6 @@
 #include "sdk/LocalAdsSdk.h"
 #include "sdk/LocalAnalyticsSdk.h"
 #include "sdk/LocalAppOpenSdk.h"
-#include "sdk/LocalAttributionSdk.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,7 +24,6 @@
 class SdkHost : public rr::ComponentOf<SdkHost> {
 public:
     static constexpr const char* kEventsFile = "events.jsonl";
-    static constexpr const char* kAttributionFile = "attribution.jsonl";
 
     std::filesystem::path folder;
     ServicesSettings settings;
@@ -34,7 +33,6 @@ public:
     void OnDestroy() override;
 
     sdk::LocalAnalyticsSdk* GetAnalytics() const { return mAnalytics.get(); }
-    sdk::LocalAttributionSdk* GetAttribution() const { return mAttribution.get(); }
     sdk::LocalAdsSdk* GetAds() const { return mAds.get(); }
     sdk::LocalAppOpenSdk* GetAppOpen() const { return mAppOpen.get(); }
 
@@ -45,7 +43,6 @@ private:
     // Shared only so the component stays copyable for templates; a
     // prototype is never awoken and holds none.
     std::shared_ptr<sdk::LocalAnalyticsSdk> mAnalytics;
-    std::shared_ptr<sdk::LocalAttributionSdk> mAttribution;
     std::shared_ptr<sdk::LocalAdsSdk> mAds;
     std::shared_ptr<sdk::LocalAppOpenSdk> mAppOpen;
     rr::ApplicationEvents::Subscription mPause;

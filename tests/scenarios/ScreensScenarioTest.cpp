@@ -192,6 +192,62 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SkipTest,
                                            SkipCase{"failed", 0, true}),
                          [](const auto& info) { return std::string(info.param.outcome); });
 
+// The lose screen's replay with an ad, for each way the ad can go: only a
+// watched ad replays the level; closed early the lose screen stays as it was;
+// an ad that fails to display, or none to show at all, opens the ad-failure
+// dialog over the lose screen.
+struct AdReplayCase {
+    const char* name;
+    const char* setup; // sent before the level starts
+    const char* next;  // sent just before the press
+    bool replayed;
+    bool failureDialog;
+};
+
+class AdReplayTest : public ::testing::TestWithParam<AdReplayCase> {};
+
+TEST_P(AdReplayTest, OnlyAWatchedAdReplaysTheLostLevel) {
+    const AdReplayCase& c = GetParam();
+    const auto dir = TempDir(std::string("ad-replay-") + c.name);
+    // Car 7 of level 15 drives into the pedestrian's walk; the level is the
+    // saved one, so that a replay builds it again.
+    const GameRun run = RunGame(dir, std::string(c.setup) +
+                                         "prefs-set LEVEL int 15\n"
+                                         "network on\n"
+                                         "loading-skip\n"
+                                         "login close\n"
+                                         "drag Level/Cars/7 2 0\n"
+                                         "advance 3.5\n"
+                                         "state\n"
+                                         "active Canvas/dialogLose/Panel/btnRetryAds\n" +
+                                         c.next +
+                                         "click Canvas/dialogLose/Panel/btnRetryAds\n"
+                                         "advance 8\n"
+                                         "state\n");
+    ASSERT_EQ(run.exitCode, 0);
+    const std::size_t setupAnswers = std::string(c.setup).empty() ? 0 : 1;
+    const std::size_t nextAnswers = std::string(c.next).empty() ? 0 : 1;
+    ASSERT_EQ(run.answers.size(), 11u + setupAnswers + nextAnswers);
+    const nlohmann::json& lost = run.answers[setupAnswers + 6];
+    ASSERT_TRUE(Has(lost["dialogs"], "dialogLose"));
+    EXPECT_EQ(run.answers[setupAnswers + 7]["active"], true) << "offered before the free retry shows";
+    const nlohmann::json& after = run.answers.back();
+    EXPECT_FALSE(Has(after["dialogs"], "dialogLoadingAds")) << "the overlay goes with the ad";
+    EXPECT_EQ(after["isLose"], !c.replayed);
+    EXPECT_EQ(Has(after["dialogs"], "dialogLose"), !c.replayed);
+    EXPECT_EQ(after["level"], 15) << "a replay never moves on";
+    EXPECT_EQ(Has(after["dialogs"], "dialogLoadAdsFails"), c.failureDialog);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, AdReplayTest,
+    ::testing::Values(AdReplayCase{"watched", "", "ads next finished\n", true, false},
+                      AdReplayCase{"closedEarly", "", "ads next skipped\n", false, false},
+                      AdReplayCase{"displayFailure", "", "ads next failed\n", false, true},
+                      AdReplayCase{"noFill", "ads fill off\n", "", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Going on to the next level is an interstitial opportunity: the ad shows
 // once the ad client's 30 s since the last full-screen ad (here: since the
 // interstitial loaded, on the wall clock, which headless runs move by hand)

@@ -8,6 +8,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Screen.h"
 #include "tests/engine/prefs/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,21 @@ TEST_F(EngineCommandsTest, ClickGoesThroughThePointerAndRefusesHiddenObjects) {
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"Down", "Up"}));
     recorder->GetGameObject().SetActive(false);
     EXPECT_EQ(Run("click \"Level/Car 1\"")["error"], "'Level/Car 1' is not active");
+}
+
+// A real pointer is driven from `locate`'s answer, so it must name the very
+// point `click` presses, and `top` must be that point seen from the top edge.
+TEST_F(EngineCommandsTest, LocateNamesThePointClickPressesFromBothEdges) {
+    recorder->GetTransform().SetPosition({1, 0, 3}); // up and right of the centre
+    const auto located = Run("locate \"Level/Car 1\"");
+    ASSERT_EQ(located["ok"], true) << located;
+    const auto clicked = Run("click \"Level/Car 1\"");
+    EXPECT_FLOAT_EQ(located["x"].get<float>(), clicked["x"].get<float>());
+    EXPECT_FLOAT_EQ(located["y"].get<float>(), clicked["y"].get<float>());
+    EXPECT_GT(located["y"].get<float>(), Screen::Height() / 2.0f);
+    EXPECT_FLOAT_EQ(located["top"].get<float>(), Screen::Height() - located["y"].get<float>());
+    EXPECT_EQ(located["active"], true);
+    EXPECT_EQ(Run("locate Nowhere")["error"], "no object at 'Nowhere'");
 }
 
 TEST_F(EngineCommandsTest, ReadersAnswerForTheObjectsTheyKnow) {

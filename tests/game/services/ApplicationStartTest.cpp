@@ -2,11 +2,14 @@
 
 #include "engine/app/SceneLoader.h"
 #include "game/services/AdmobAppOpenService.h"
+#include "game/services/AttributionHost.h"
 #include "game/services/MaxAdsClient.h"
 #include "tests/game/services/AdsFixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -15,13 +18,21 @@ namespace {
 class ApplicationStartTest : public ::testing::Test, public AdsFixture {
 protected:
     ApplicationStartTest() {
+        // The analytics-service sink on, so attribution starts too.
+        settings.serviceSink = true;
+        settings.attribution = {"app-placeholder", "Abcdefghij0123456789XY", true};
+        std::filesystem::create_directories(folder);
         loop = std::make_unique<rr::FrameLoop>();
         rr::SceneLoader& scenes = loop->GetScenes();
         scenes.AddScene("plain", [this] { loop->GetScene().CreateGameObject("Ground"); });
         scenes.AddScene("own",
                         [this] { loop->GetScene().CreateGameObject("Ads").AddComponent<MaxAdsClient>(); });
         scenes.AddStartupHook(
-            [this] { ApplicationStart::OnStartBeforeSceneLoad(loop->GetScenes(), settings, {}); });
+            [this] { ApplicationStart::OnStartBeforeSceneLoad(loop->GetScenes(), settings, folder); });
+    }
+    ~ApplicationStartTest() override {
+        loop.reset();
+        std::filesystem::remove_all(folder);
     }
 
     void Reload() {
@@ -29,6 +40,9 @@ protected:
         loop->GetScenes().RunPending();
         RunFor(0.5);
     }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rr-start-" + std::to_string(::getpid()));
 
     int ClientCount() const {
         int count = 0;
@@ -48,6 +62,9 @@ TEST_F(ApplicationStartTest, TheServicesAndTheAdClientSurviveSceneLoadsAndStayOn
     rr::GameObject* appOpen = loop->GetScene().Find(AdmobAppOpenService::kObjectName);
     ASSERT_NE(appOpen, nullptr);
     ASSERT_NE(loop->GetScene().Find("SdkHost"), nullptr);
+    rr::GameObject* attribution = loop->GetScene().Find(AttributionHost::kObjectName);
+    ASSERT_NE(attribution, nullptr) << "attribution on a component of its own";
+    EXPECT_EQ(sdk::AttributionSdk::Current(), attribution->GetComponent<AttributionHost>()->GetAttribution());
     EXPECT_TRUE(client->IsReady());
 
     Reload();
@@ -55,6 +72,8 @@ TEST_F(ApplicationStartTest, TheServicesAndTheAdClientSurviveSceneLoadsAndStayOn
     EXPECT_EQ(&MaxAdsClient::Instance(), client);
     EXPECT_EQ(ClientCount(), 1);
     EXPECT_EQ(loop->GetScene().Find(AdmobAppOpenService::kObjectName), appOpen);
+    EXPECT_EQ(loop->GetScene().Find(AttributionHost::kObjectName), attribution);
+    EXPECT_TRUE(sdk::AttributionSdk::Current()->IsStarted()) << "started once, at start-up";
     EXPECT_EQ(&AdmobAppOpenService::Instance(), appOpen->GetComponent<AdmobAppOpenService>());
     EXPECT_EQ(loop->GetScene().Find("Ground")->IsDestroyRequested(), false) << "the scene itself was rebuilt";
     EXPECT_TRUE(client->IsReady()) << "still the initialised client";

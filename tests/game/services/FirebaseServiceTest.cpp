@@ -6,6 +6,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "game/services/Analytics.h"
+#include "game/services/AttributionHost.h"
 #include "game/services/FirebaseLogServer.h"
 #include "game/services/SdkHost.h"
 #include "game/services/UserLogServer.h"
@@ -50,8 +51,13 @@ protected:
         SdkHost& host = hostObject.AddComponent<SdkHost>();
         host.folder = folder;
         host.settings.analytics = {0.5, outcome};
-        host.settings.attribution = {"app-placeholder", "Abcdefghij0123456789XY", true};
         hostObject.SetActive(true);
+        rr::GameObject& attributionObject = loop->GetScene().CreateGameObject(AttributionHost::kObjectName);
+        attributionObject.SetActive(false);
+        AttributionHost& attribution = attributionObject.AddComponent<AttributionHost>();
+        attribution.folder = folder;
+        attribution.configuration = {"app-placeholder", "Abcdefghij0123456789XY", true};
+        attributionObject.SetActive(true);
         service = &loop->GetScene().CreateGameObject("FirebaseService").AddComponent<FirebaseService>();
     }
 
@@ -98,8 +104,7 @@ TEST_F(FirebaseServiceTest, WithNoNetworkEverythingWaitsUntilReachabilityReturns
 
     Analytics::LogLevelWin(0, 3.0f);
     EXPECT_EQ(LineNames(SdkHost::kEventsFile).back(), "level_win") << "ready: written within the call";
-    EXPECT_EQ(LineNames(SdkHost::kAttributionFile), Names{"uninstall_token"})
-        << "the push token is passed on";
+    EXPECT_EQ(LineNames(AttributionHost::kFile), Names{"uninstall_token"}) << "the push token is passed on";
 }
 
 TEST_F(FirebaseServiceTest, AFailedCheckKeepsEverythingHeldAndSubscribesNoToken) {
@@ -117,7 +122,7 @@ TEST_F(FirebaseServiceTest, AFailedCheckKeepsEverythingHeldAndSubscribesNoToken)
         Analytics::LogLevelLose(2, 3.0f);
         loop->RunSeconds(1.0);
         EXPECT_TRUE(LineNames(SdkHost::kEventsFile).empty());
-        EXPECT_TRUE(LineNames(SdkHost::kAttributionFile).empty());
+        EXPECT_TRUE(LineNames(AttributionHost::kFile).empty());
         EXPECT_EQ(static_cast<FirebaseLogServer&>(*UserLogServer::Servers().front()).HeldCount(), 2u);
     }
 }
@@ -127,7 +132,7 @@ TEST_F(FirebaseServiceTest, TheFilesAreOwnerOnlyAndNeverHoldTheKeys) {
     Build();
     Analytics::LogMonetize(Analytics::log_show_interstitial_normal, "Gameplay");
     loop->RunSeconds(2.0);
-    for (const char* file : {SdkHost::kEventsFile, SdkHost::kAttributionFile}) {
+    for (const char* file : {SdkHost::kEventsFile, AttributionHost::kFile}) {
         struct stat status {};
         ASSERT_EQ(::stat((folder / file).c_str(), &status), 0) << file;
         EXPECT_EQ(status.st_mode & 0777, 0600u) << file;
@@ -141,7 +146,7 @@ TEST_F(FirebaseServiceTest, TheFilesAreOwnerOnlyAndNeverHoldTheKeys) {
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_EQ(LineNames(SdkHost::kEventsFile),
               (Names{"monetize_show_interstitial_normal", "interstitial_show"}));
-    EXPECT_EQ(LineNames(SdkHost::kAttributionFile), (Names{"interstitial_show", "uninstall_token"}));
+    EXPECT_EQ(LineNames(AttributionHost::kFile), (Names{"interstitial_show", "uninstall_token"}));
 }
 
 } // namespace

@@ -97,6 +97,23 @@ TEST_F(MaxAdsClientTest, TheRewardedOutcomeComesAFrameOrMoreAfterTheClose) {
     }
 }
 
+// Some networks send the reward only after the close: the player must still
+// be paid, exactly once, and the next show must not inherit that reward.
+TEST_F(MaxAdsClientTest, ARewardSentAfterTheClosePaysOnceAndOnlyForItsShow) {
+    settings.ads.mediation.rewardAfterClose = true;
+    MaxAdsClient& client = StartClient();
+    std::vector<ShowResult> results;
+    const auto record = [&results](ShowResult outcome) {
+        results.push_back(outcome);
+    };
+    for (const Outcome next : {Outcome::Finished, Outcome::Skipped}) {
+        Ads().SetNextOutcome(next);
+        client.ShowRewardedVideo("BuyCar", record);
+        RunFor(7.0);
+    }
+    EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Finished, ShowResult::Skipped}));
+}
+
 TEST_F(MaxAdsClientTest, ARewardedRequestWithNoAdIsAnsweredFailedWithinTheCall) {
     StartSdks();
     MaxAdsClient& client = MaxAdsClient::Instance();
