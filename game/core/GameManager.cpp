@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "game/audio/MusicsManager.h"
 #include "game/common/SavedKeys.h"
+#include "game/core/DataTask.h"
 #include "game/core/LevelControl.h"
 #include "game/core/LotSize.h"
 #include "game/core/ObjectPooling.h"
@@ -278,6 +279,9 @@ rr::Routine GameManager::WinRoutine() {
         const int reached = std::min(saved.Read() + 1, saved.max);
         saved.Write(reached);
         DataGame::CURRENT_LEVEL = reached;
+        if (DataTask::instance != nullptr) {
+            DataTask::instance->SetDailyProgress(DailyTaskType::LEVEL, 1);
+        }
         if (LevelScreens* canvas = screens.Get()) {
             canvas->OpenWinGame(true);
         }

@@ -11,6 +11,7 @@
 #include "game/core/LevelWalker.h"
 #include "game/core/ObjectPooling.h"
 #include "game/scene/AdsAutomation.h"
+#include "game/scene/DailyAutomation.h"
 #include "game/scene/HeartsAutomation.h"
 #include "game/scene/LoginAutomation.h"
 #include "game/traffic/CarControler.h"
@@ -223,6 +224,10 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
     server.Register(
         "login", "login [close]", 0, 1,
         WithController(loop, [](GameManager&, const Arguments& args) { return LoginAutomation::Run(args); }));
+
+    server.Register(
+        "daily", "daily [open|close|count TYPE N]", 0, 3,
+        WithController(loop, [](GameManager&, const Arguments& args) { return DailyAutomation::Run(args); }));
 
     server.Register("level-start", "level-start N (template index)", 1, 1,
                     WithController(loop, [challenge](GameManager& manager, const Arguments& args) {

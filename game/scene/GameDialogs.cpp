@@ -10,6 +10,7 @@
 #include "game/meta/LoginItem.h"
 #include "game/modes/CountDownChallenge.h"
 #include "game/modes/CountDownRushMode.h"
+#include "game/scene/DailyDialog.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/MoreLives.h"
 #include "game/ui/SettingManager.h"
@@ -314,9 +315,7 @@ void BuildOverBackdrop(const UiKit& kit, rr::Transform& canvas, CanvasManager& s
 
 // Dialogs with their own dimming, or none: they stand over whatever is open.
 void BuildStandAlone(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
-    DialogParts daily = Frame(kit, canvas, "dialogDaily", "Daily Tasks", IconKind::Calendar);
-    OnClose(daily, [&screens] { screens.OpenDaily(false); });
-    screens.dialogDaily = daily.root;
+    DailyDialog::Build(kit, canvas, screens);
 
     DialogParts chest = Frame(kit, canvas, "dialogChest", "Lucky Chest", IconKind::Chest);
     OnClose(chest, [&screens] { screens.CloseLuckyChest(); });

@@ -4,6 +4,7 @@
 #include "engine/timing/Time.h"
 #include "engine/timing/Waits.h"
 #include "game/traffic/CarControler.h"
+#include "game/traffic/CarLengths.h"
 #include "game/traffic/ClipAnimator.h"
 #include "game/traffic/TrafficLevel.h"
 
@@ -33,6 +34,9 @@ void BarrierControl::OnTriggerEnter(rr::Collider& other) {
     }
     car->SetIsOut(true);
     TrafficLevel::CarOut();
+    if (car->GetSizeCar() == CarLengths::kLongClass) {
+        TrafficLevel::CountDaily(DailyTaskType::FREE_LONG_CARS);
+    }
 }
 
 void BarrierControl::OnTriggerExit(rr::Collider& other) {

@@ -323,6 +323,7 @@ void CarControler::OnTriggerEnter(rr::Collider& other) {
                 }
                 _touchStatus = TouchStatus::None;
             }
+            TrafficLevel::CountDaily(DailyTaskType::CARS_BUMP);
         } else {
             Yield();
         }
@@ -340,6 +341,7 @@ void CarControler::OnTriggerEnter(rr::Collider& other) {
         if (!rr::Pointer::IsHeld()) {
             _touchStatus = TouchStatus::None;
         }
+        TrafficLevel::CountDaily(DailyTaskType::OBS_BUMP);
     } else if (object.CompareTag("Man")) {
         if (_touchStatus != TouchStatus::Drag || isTurn) {
             return;
@@ -366,6 +368,7 @@ void CarControler::HitPeople(rr::GameObject& man) {
         rb->useGravity = true;
         rb->AddExplosionForce(300.0f, man.GetTransform().Position(), 2.0f, 50.0f, rr::ForceMode::Force);
     }
+    TrafficLevel::CountDaily(DailyTaskType::HIT_PEOPLE);
     TrafficLevel::OpenLoseGame();
 }
 

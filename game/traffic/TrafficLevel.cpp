@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/audio/MusicsManager.h"
 #include "game/core/DataGame.h"
+#include "game/core/DataTask.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"
@@ -72,6 +73,12 @@ void Lose() {
 void OpenLoseGame() {
     if (LevelScreens* screens = Screens()) {
         screens->OpenLoseGame(true);
+    }
+}
+
+void CountDaily(DailyTaskType type) {
+    if (DataTask::instance != nullptr) {
+        DataTask::instance->SetDailyProgress(type, 1);
     }
 }
 

@@ -6,6 +6,7 @@
 // (playing, not lost, scale 1, yaw 0, skin 0) and reports do nothing.
 
 #include "engine/scene/Template.h"
+#include "game/core/DailyTaskType.h"
 
 namespace TrafficLevel {
 
@@ -25,6 +26,8 @@ void CarOut();
 void Lose();
 // Then the lose screen opens (it stops the level timer).
 void OpenLoseGame();
+// One event of the kind a daily task counts (capped at the task's need).
+void CountDaily(DailyTaskType type);
 // A press found the device offline: the no-connection dialog.
 void OpenCheckInternet();
 // A drag set a car moving: on the first level the hand tutorial stops.

@@ -9,6 +9,7 @@
 #include "game/common/SavedKeys.h"
 #include "game/core/DataGame.h"
 #include "game/core/GameManager.h"
+#include "game/meta/DailyTaskManager.h"
 #include "game/services/MaxAdsClient.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/LoseGame.h"
@@ -203,6 +204,9 @@ void CanvasManager::CloseLuckyChest() {
 void CanvasManager::OpenDaily(bool isOpen) {
     ShowHide::Set(dialogDaily, isOpen);
     if (isOpen) {
+        if (DailyTaskManager::instance != nullptr) {
+            DailyTaskManager::instance->InitTask();
+        }
         SetAds("DailyTask");
     }
 }

@@ -143,8 +143,8 @@ public:
     void OpenNotice(bool isOpen);
     void OpenMoreLives(bool isOpen);
     void OpenRacePrize(bool isOpen);
-    void OpenLoadingAds(bool isOpen);
-    void OpenNoInternet(bool isOpen);
+    void OpenLoadingAds(bool isOpen) override;
+    void OpenNoInternet(bool isOpen) override;
     void OpenCheckInternet(bool isOpen) override;
     // The mode button: offline, a running race, or the mode dialog.
     void MiniGameButton();

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/SavedKeys.h"
 #include "game/core/DataGame.h"
+#include "game/meta/DailyTaskManager.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/CollectCoin.h"
 #include "game/ui/CollectTicket.h"
@@ -19,6 +20,7 @@ void CoinCounter::AddCoin(int id, int coin) {
     }
     const int pre = rr::Preferences::Shared().GetInt(SavedKeys::COIN);
     DataGame::instance->SetCurrentCoin(pre + coin);
+    DailyTaskManager::SetProgressCoinTask(coin);
     StartCoroutine(RollUp(canvas->txtCoin, pre, coin));
     if (id < 0 || static_cast<std::size_t>(id) >= canvas->animCoin.size()) {
         rr::Log::Warning("CoinCounter: no coin burst " + std::to_string(id));
