@@ -2,6 +2,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/timing/Time.h"
 #include "engine/timing/Waits.h"
 #include "game/core/DataTask.h"
 #include "game/core/GameManager.h"
@@ -81,7 +82,10 @@ rr::Routine DailyTask::AddProgress(int target) {
     const float duration = GetRandomTime();
     const float step = static_cast<float>(target - prog) / static_cast<float>(kAnimSteps);
     float shown = static_cast<float>(prog);
-    for (int i = 0; i < kAnimSteps; ++i) {
+    // The steps stop when the duration is spent, frames being longer than a
+    // step; the count then lands on its target.
+    const double end = rr::Time::Now() + duration;
+    for (int i = 0; i < kAnimSteps && rr::Time::Now() < end; ++i) {
         shown += step;
         ShowProgress(shown);
         co_await rr::WaitForSeconds(duration / static_cast<float>(kAnimSteps));

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
+#include "engine/timing/Time.h"
 #include "engine/timing/Waits.h"
 #include "game/core/DataTask.h"
 #include "game/core/GameManager.h"
@@ -239,14 +240,20 @@ void DailyTaskManager::AddProgress(int target) {
     mBarCounts.push_back(StartCoroutine(CountBar(target)));
 }
 
-rr::Routine DailyTaskManager::CountBar(int target) {
+rr::Routine DailyTaskManager::CountBar(int goal) {
     co_await rr::WaitWhile([this] { return S == 0; });
     S = 0;
+    // Counts that waited resume in no set order, and the points only grow
+    // within a day: each goes to the points saved by now, so the last to run
+    // never takes the bar back.
+    const int target =
+        std::max(goal, DataTask::instance != nullptr ? DataTask::instance->GetDailyProgress() : 0);
     const float step = static_cast<float>(target - prog) / static_cast<float>(kBarSteps);
     const float wait =
         kBarSeconds / (static_cast<float>(kBarSteps) * static_cast<float>(std::max(target, 1)));
     float shown = static_cast<float>(prog);
-    for (int i = 0; i < kBarSteps; ++i) {
+    const double end = rr::Time::Now() + kBarSeconds / static_cast<float>(std::max(target, 1));
+    for (int i = 0; i < kBarSteps && rr::Time::Now() < end; ++i) {
         shown += step;
         prog = static_cast<int>(shown);
         ShowBar(shown);

@@ -38,7 +38,7 @@ public:
     static constexpr int kPrize15Coins = 300;
     static constexpr int kPrize30Coins = 600;
     static constexpr int kPrize50Tickets = 1;
-    // The day bar fills over about this long, whatever it gains.
+    // A count of the day bar to T points lasts at most kBarSeconds / T.
     static constexpr float kBarSeconds = 5.0f;
     static constexpr int kBarSteps = 100;
 

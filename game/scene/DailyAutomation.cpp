@@ -49,7 +49,29 @@ nlohmann::json Prize(const rr::Ref<rr::Button>& button, const rr::Ref<rr::GameOb
             {"saved", store.GetClaimDaily(k)}};
 }
 
-// The hook a game event of each type goes through.
+// Through the hook the game event of that type goes through.
+void CountEvents(DailyTaskType type, int amount) {
+    if (type == DailyTaskType::COINS) {
+        DailyTaskManager::SetProgressCoinTask(amount);
+        return;
+    }
+    using Hook = void (*)();
+    constexpr Hook hooks[] = {
+        nullptr, DailyTaskManager::SetProgressCarBump, DailyTaskManager::SetProgressFreeLongCar,
+        DailyTaskManager::SetProgressHitPeople, DailyTaskManager::SetProgressObstacleTask,
+        DailyTaskManager::SetProgressLevelTask,
+        // No challenge is won in the game yet: its wins
+        // go straight into the store, as the mode's will.
+        [] {
+            if (DataTask::instance != nullptr) {
+                DataTask::instance->SetDailyProgress(DailyTaskType::CHALLENGE, 1);
+            }
+        }};
+    for (int i = 0; i < amount; ++i) {
+        hooks[static_cast<int>(type)]();
+    }
+}
+
 rr::AutomationReply Count(const std::string& typeName, const std::string& amountText) {
     const auto* named = std::find(kDailyTaskTypeNames.begin(), kDailyTaskTypeNames.end(), typeName);
     int amount = 0;
@@ -62,24 +84,7 @@ rr::AutomationReply Count(const std::string& typeName, const std::string& amount
             "at least 1, not '" +
             typeName + " " + amountText + "'");
     }
-    const auto type = static_cast<DailyTaskType>(named - kDailyTaskTypeNames.begin());
-    if (type == DailyTaskType::CHALLENGE) {
-        return rr::AutomationReply::Error("daily count CHALLENGE: no challenge is won in this game yet");
-    }
-    if (type == DailyTaskType::COINS) {
-        DailyTaskManager::SetProgressCoinTask(amount);
-        return rr::AutomationReply::Ok(DailyAutomation::State());
-    }
-    using Hook = void (*)();
-    constexpr Hook hooks[] = {nullptr,
-                              DailyTaskManager::SetProgressCarBump,
-                              DailyTaskManager::SetProgressFreeLongCar,
-                              DailyTaskManager::SetProgressHitPeople,
-                              DailyTaskManager::SetProgressObstacleTask,
-                              DailyTaskManager::SetProgressLevelTask};
-    for (int i = 0; i < amount; ++i) {
-        hooks[static_cast<int>(type)]();
-    }
+    CountEvents(static_cast<DailyTaskType>(named - kDailyTaskTypeNames.begin()), amount);
     return rr::AutomationReply::Ok(DailyAutomation::State());
 }
 
