@@ -273,6 +273,35 @@ TEST(DailyScenarioTest, AClockMovedBackKeepsTheDayUntilItsOwnMidnight) {
     std::filesystem::remove_all(dir);
 }
 
+// The level flow and the coin counter count for the daily tasks whether the
+// board is shown or not: a won level once, its claimed coins by the coin.
+TEST(DailyScenarioTest, AWonLevelAndItsCoinsCountForTheirTasks) {
+    const auto dir = TempDir("daily-play");
+    const GameRun run = RunGame(dir, "network on\n"
+                                     "prefs-set DAILYREQUIREMENTLEVEL int 3\n"
+                                     "prefs-set DAILYREQUIREMENTCOINS int 1000\n"
+                                     "loading-skip\n"
+                                     "login close\n"
+                                     "drag Level/Cars/0 0 2\n"
+                                     "advance 4\n"
+                                     "state\n"
+                                     "prefs-get DAILYPROGRESSLEVEL\n"
+                                     "advance 5\n"
+                                     "click Canvas/dialogWin/Panel/btnAddCoin\n"
+                                     "state\n"
+                                     "prefs-get DAILYPROGRESSCOINS\n");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), 13u);
+    const nlohmann::json& won = run.answers[7];
+    ASSERT_EQ(won["win"], "done");
+    EXPECT_EQ(run.answers[8]["value"], 1);
+    const int levelCoin = won["levelCoin"];
+    ASSERT_GT(levelCoin, 0);
+    EXPECT_EQ(run.answers[11]["coins"], levelCoin);
+    EXPECT_EQ(run.answers[12]["value"], levelCoin);
+    std::filesystem::remove_all(dir);
+}
+
 // The replace button's ad: a watched ad draws a type on no position, with a
 // fresh count; a skipped one changes nothing; a failed one opens the
 // ad-failure dialog and changes nothing.
