@@ -101,8 +101,11 @@ void DailyTaskManager::InitTask() {
     for (const rr::Ref<DailyTask>& ref : mTasks) {
         DailyTask& item = *ref;
         const DailyTaskType type = store->GetDailyTask(item.pos);
-        if (type == DailyTaskType::NONE) {
-            item.ShowDone(datas.GetItem(static_cast<int>(store->GetOldDailyTask(item.pos))).Name);
+        // A type past the table (a save from a build with a longer one) is
+        // no task today.
+        if (type == DailyTaskType::NONE || static_cast<int>(type) >= datas.Count()) {
+            const int old = static_cast<int>(store->GetOldDailyTask(item.pos));
+            item.ShowDone(datas.GetItem(old < datas.Count() ? old : 0).Name);
             continue;
         }
         item.SetTaskType(type);
@@ -231,6 +234,13 @@ void DailyTaskManager::ResetBar() {
     SetSlider();
 }
 
+void DailyTaskManager::MarkTaken(int k) {
+    if (DataTask* store = DataTask::instance) {
+        store->SetClaimDaily(k, 1);
+    }
+    InitPrize();
+}
+
 int DailyTaskManager::GetReward(int i) const {
     return i >= 0 && i < MAX_TASK ? prizes[static_cast<std::size_t>(i)] : 0;
 }
@@ -273,24 +283,21 @@ void DailyTaskManager::GetPrize15() {
     if (LevelScreens* screens = Screens()) {
         screens->AddCoinAnim(0, kPrize15Coins);
     }
-    DataTask::instance->SetClaimDaily(0, 1);
-    InitPrize();
+    MarkTaken(0);
 }
 
 void DailyTaskManager::GetPrize30() {
     if (LevelScreens* screens = Screens()) {
         screens->AddCoinAnim(2, kPrize30Coins);
     }
-    DataTask::instance->SetClaimDaily(1, 1);
-    InitPrize();
+    MarkTaken(1);
 }
 
 void DailyTaskManager::GetPrize50() {
     if (LevelScreens* screens = Screens()) {
         screens->AddTicket(kPrize50Tickets);
     }
-    DataTask::instance->SetClaimDaily(2, 1);
-    InitPrize();
+    MarkTaken(2);
 }
 
 void DailyTaskManager::SetProgressCarBump() {

@@ -115,6 +115,8 @@ private:
     rr::Routine CountBar(int target);
     void ShowBar(float shown);
     void ResetBar();
+    // Prize k taken: saved, and its mark shown.
+    void MarkTaken(int k);
 
     std::vector<rr::Ref<DailyTask>> mTasks;
     // The day bar's counts, running or waiting for the one before.

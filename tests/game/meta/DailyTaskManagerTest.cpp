@@ -74,6 +74,21 @@ TEST_F(DailyTaskManagerTest, AReplacementWithNoTypeLeftKeepsThePosition) {
     EXPECT_EQ(item.GetRequire(), 4);
 }
 
+// A save from a build with a longer table may name a type this one lacks:
+// that position shows as done instead of reading past the table.
+TEST_F(DailyTaskManagerTest, ASavedTypePastTheTableShowsAsDone) {
+    DailyTaskManager& board = Open(Table(5, 2, 2));
+    store->SetDailyTask(0, DailyTaskType::COINS);
+    store->SetOldDailyTask(1, DailyTaskType::CHALLENGE);
+    store->SetDailyTask(1, DailyTaskType::NONE);
+    board.InitTask();
+    for (const int pos : {0, 1}) {
+        const DailyTask& item = *board.Tasks()[static_cast<std::size_t>(pos)];
+        EXPECT_TRUE(item.completed->ActiveSelf()) << pos;
+        EXPECT_EQ(item.GetName(), "none") << pos;
+    }
+}
+
 // With the day's 50 points the three prizes pay one by one: 300 and 600
 // coins, then a ticket, each marked taken at once and closed to another press.
 TEST_F(DailyTaskManagerTest, ThePrizesPayTheirCoinsAndTicketAndCloseOnceTaken) {
