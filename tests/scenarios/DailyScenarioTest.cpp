@@ -20,6 +20,14 @@ std::string StartAt(const std::string& clock) {
 // board.
 const std::string kOpen = "daily open\nadvance 8\ndaily\n";
 
+// The board of a first opening at clock on the save in dir: a day started,
+// for the next runs to play.
+nlohmann::json FirstDay(const std::filesystem::path& dir, const std::string& clock = "2026-03-10T10:00:00") {
+    const GameRun run = RunGame(dir, StartAt(clock) + kOpen);
+    EXPECT_EQ(run.answers.size(), 7u);
+    return run.answers.size() == 7u ? run.answers[6] : nlohmann::json::object();
+}
+
 // One line per position that counts every event its task needs, plus extra.
 std::string Complete(const nlohmann::json& board, const std::vector<int>& positions, int extra = 0) {
     std::string script;
@@ -104,11 +112,10 @@ class DailyPrizeTest : public ::testing::TestWithParam<PrizeCase> {};
 TEST_P(DailyPrizeTest, TheDayBarAddsTheCompletedPointsAndOpensThePrizesAtTheirThresholds) {
     const PrizeCase& c = GetParam();
     const auto dir = TempDir(std::string("daily-prize-") + c.name);
-    const GameRun first = RunGame(dir, StartAt("2026-03-10T10:00:00") + kOpen);
-    ASSERT_EQ(first.answers.size(), 7u);
-    const GameRun run = RunGame(dir, StartAt("2026-03-10T11:00:00") + "prefs-set DAILYPROGRESS int " +
-                                         std::to_string(c.savedPoints) + "\n" +
-                                         Complete(first.answers[6], c.positions) + kOpen);
+    const nlohmann::json first = FirstDay(dir);
+    const GameRun run =
+        RunGame(dir, StartAt("2026-03-10T11:00:00") + "prefs-set DAILYPROGRESS int " +
+                         std::to_string(c.savedPoints) + "\n" + Complete(first, c.positions) + kOpen);
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.answers.size(), 8u + c.positions.size());
     const nlohmann::json& board = run.answers.back();
@@ -121,7 +128,7 @@ TEST_P(DailyPrizeTest, TheDayBarAddsTheCompletedPointsAndOpensThePrizesAtTheirTh
         EXPECT_EQ(task["done"], true) << pos;
         EXPECT_EQ(task["running"], false) << pos << ": a done task cannot be replaced";
         EXPECT_EQ(task["type"], "NONE") << pos;
-        EXPECT_EQ(task["old"], first.answers[6]["tasks"][pos]["type"]) << pos << ": its title stays";
+        EXPECT_EQ(task["old"], first["tasks"][pos]["type"]) << pos << ": its title stays";
         EXPECT_EQ(task["label"], "Complete") << pos;
     }
     std::filesystem::remove_all(dir);
@@ -140,9 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, DailyPrizeTest,
 // offer counts nothing.
 TEST(DailyScenarioTest, CountsStopAtTheRequirementAndATypeNotOfferedCountsNothing) {
     const auto dir = TempDir("daily-caps");
-    const GameRun first = RunGame(dir, StartAt("2026-03-10T10:00:00") + kOpen);
-    ASSERT_EQ(first.answers.size(), 7u);
-    const nlohmann::json& day = first.answers[6];
+    const nlohmann::json day = FirstDay(dir);
     std::set<std::string> offered;
     for (const nlohmann::json& task : day["tasks"]) {
         offered.insert(task["type"].get<std::string>());
@@ -176,23 +181,21 @@ TEST(DailyScenarioTest, CountsStopAtTheRequirementAndATypeNotOfferedCountsNothin
 // back to 0 and one more day played.
 TEST(DailyScenarioTest, PrizesTakenAt2359StayTakenUntilMidnightStartsANewDay) {
     const auto dir = TempDir("daily-midnight");
-    const GameRun first = RunGame(dir, StartAt("2026-03-10T23:50:00") + kOpen);
-    ASSERT_EQ(first.answers.size(), 7u);
-    const GameRun run =
-        RunGame(dir, StartAt("2026-03-10T23:59:00") + Complete(first.answers[6], {3, 4}) + kOpen +
-                         "click Canvas/dialogDaily/Panel/btnPrize15\n"
-                         "advance 1.6\n"
-                         "click Canvas/dialogDaily/Panel/btnPrize30\n"
-                         "advance 1.6\n"
-                         "daily\n"
-                         "prefs-set ADS_SHOP int 3\n"
-                         "clock-advance 59\n"
-                         "advance 0.1\n"
-                         "daily\n"
-                         "clock-advance 2\n"
-                         "advance 0.1\n"
-                         "daily\n"
-                         "state\n");
+    const nlohmann::json first = FirstDay(dir, "2026-03-10T23:50:00");
+    const GameRun run = RunGame(dir, StartAt("2026-03-10T23:59:00") + Complete(first, {3, 4}) + kOpen +
+                                         "click Canvas/dialogDaily/Panel/btnPrize15\n"
+                                         "advance 1.6\n"
+                                         "click Canvas/dialogDaily/Panel/btnPrize30\n"
+                                         "advance 1.6\n"
+                                         "daily\n"
+                                         "prefs-set ADS_SHOP int 3\n"
+                                         "clock-advance 59\n"
+                                         "advance 0.1\n"
+                                         "daily\n"
+                                         "clock-advance 2\n"
+                                         "advance 0.1\n"
+                                         "daily\n"
+                                         "state\n");
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.answers.size(), 22u);
     const nlohmann::json& full = run.answers[8];
@@ -227,10 +230,8 @@ TEST(DailyScenarioTest, PrizesTakenAt2359StayTakenUntilMidnightStartsANewDay) {
 // the next midnight after the opening.
 TEST(DailyScenarioTest, AnAbsenceOfDaysStartsOneNewDayAtTheNextOpening) {
     const auto dir = TempDir("daily-absence");
-    const GameRun first = RunGame(dir, StartAt("2026-03-10T10:00:00") + kOpen);
-    ASSERT_EQ(first.answers.size(), 7u);
-    const GameRun done =
-        RunGame(dir, StartAt("2026-03-10T12:00:00") + Complete(first.answers[6], {0}) + kOpen);
+    const nlohmann::json first = FirstDay(dir);
+    const GameRun done = RunGame(dir, StartAt("2026-03-10T12:00:00") + Complete(first, {0}) + kOpen);
     ASSERT_EQ(done.answers.size(), 8u);
     EXPECT_EQ(done.answers[7]["tasks"][0]["done"], true);
     const GameRun back = RunGame(dir, StartAt("2026-03-14T09:00:00") + "daily\n" + kOpen);
@@ -247,18 +248,16 @@ TEST(DailyScenarioTest, AnAbsenceOfDaysStartsOneNewDayAtTheNextOpening) {
 // midnight after the one that began it, and only then starts over.
 TEST(DailyScenarioTest, AClockMovedBackKeepsTheDayUntilItsOwnMidnight) {
     const auto dir = TempDir("daily-back");
-    const GameRun first = RunGame(dir, StartAt("2026-03-10T10:00:00") + kOpen);
-    ASSERT_EQ(first.answers.size(), 7u);
-    const GameRun run =
-        RunGame(dir, StartAt("2026-03-10T12:00:00") + Complete(first.answers[6], {3}) + kOpen +
-                         "clock-set 2026-03-08T12:00:00\n"
-                         "daily close\n"
-                         "daily open\n"
-                         "advance 4\n"
-                         "daily\n"
-                         "clock-set 2026-03-11T00:00:01\n"
-                         "advance 0.1\n"
-                         "daily\n");
+    const nlohmann::json first = FirstDay(dir);
+    const GameRun run = RunGame(dir, StartAt("2026-03-10T12:00:00") + Complete(first, {3}) + kOpen +
+                                         "clock-set 2026-03-08T12:00:00\n"
+                                         "daily close\n"
+                                         "daily open\n"
+                                         "advance 4\n"
+                                         "daily\n"
+                                         "clock-set 2026-03-11T00:00:01\n"
+                                         "advance 0.1\n"
+                                         "daily\n");
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.answers.size(), 16u);
     EXPECT_EQ(run.answers[7]["points"], 15);
@@ -316,9 +315,8 @@ class DailyReplaceTest : public ::testing::TestWithParam<ReplaceCase> {};
 TEST_P(DailyReplaceTest, TheReplaceAdDrawsAnotherTaskOnlyWhenWatched) {
     const ReplaceCase& c = GetParam();
     const auto dir = TempDir(std::string("daily-replace-") + c.outcome);
-    const GameRun first = RunGame(dir, StartAt("2026-03-10T10:00:00") + kOpen);
-    ASSERT_EQ(first.answers.size(), 7u);
-    const nlohmann::json& before = first.answers[6]["tasks"];
+    const nlohmann::json first = FirstDay(dir);
+    const nlohmann::json& before = first["tasks"];
     const std::string type = before[2]["type"];
     const GameRun run = RunGame(dir, StartAt("2026-03-10T11:00:00") + "daily count " + type + " 1\n" + kOpen +
                                          "ads next " + c.outcome +
