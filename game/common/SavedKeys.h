@@ -81,6 +81,13 @@ inline constexpr std::string_view DAILYREQUIREMENT = "DAILYREQUIREMENT";
 inline constexpr std::string_view DAILYPROGRESS = "DAILYPROGRESS";
 inline constexpr std::string_view CLAIMED_PREFIX = "CLAIMED_";
 
+// The daily tasks' day: the local midnight that began the running period (a
+// date stamp, as text), its length (float, 86400) and the seconds left in it
+// (float; 0 or less: the board starts a new day when it is next shown).
+inline constexpr std::string_view DAILY_TASK_TIME = "DailyTaskTime_";
+inline constexpr std::string_view DAILY_TASK_LENGTH = "DailyTaskLength_";
+inline constexpr std::string_view DAILY_TASK_TIME_LEFT = "DailyTaskTimeLeft_";
+
 // The task panel, per slot n: its type, progress and requirement.
 inline constexpr std::string_view PANEL_TASK_PREFIX = "TASK_";
 inline constexpr std::string_view PANEL_PROG_PREFIX = "PROG_";

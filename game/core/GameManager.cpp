@@ -10,6 +10,7 @@
 #include "game/audio/MusicsManager.h"
 #include "game/common/SavedKeys.h"
 #include "game/core/ChallengeClock.h"
+#include "game/core/DataTask.h"
 #include "game/core/LevelControl.h"
 #include "game/core/LotSize.h"
 #include "game/core/ObjectPooling.h"
@@ -291,6 +292,9 @@ rr::Routine GameManager::WinRoutine() {
         DataGame::CURRENT_LEVEL = reached;
         if (TaskCounters* board = TaskCounters::board.Get()) {
             board->SetProgressLevelTask();
+        }
+        if (DataTask::instance != nullptr) {
+            DataTask::instance->SetDailyProgress(DailyTaskType::LEVEL, 1);
         }
         if (LevelScreens* canvas = screens.Get()) {
             canvas->OpenWinGame(true);

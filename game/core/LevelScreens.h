@@ -33,6 +33,10 @@ public:
     virtual void AddCoinAnim(int id, int coin) = 0;
     // Pays tickets into the HUD counter with its roll-up and fly-in.
     virtual void AddTicket(int ticket) = 0;
+    // The overlay over a rewarded ad's wait, and the dialog of an ad that
+    // could not be shown.
+    virtual void OpenLoadingAds(bool isOpen) = 0;
+    virtual void OpenNoInternet(bool isOpen) = 0;
     // The login calendar: opening only while a claim is due.
     virtual void OpenLogin(bool isOpen) = 0;
     // The HUD buttons of play (hidden while a win screen covers the board).

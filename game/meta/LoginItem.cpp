@@ -4,43 +4,27 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
+#include "game/meta/CardParts.h"
+
+using CardParts::ObjectAt;
+using CardParts::PartAt;
+using CardParts::SetText;
+using CardParts::Show;
 
 namespace {
 
 // The coins of a card fly in from the burst over the calendar's row.
 constexpr int kCoinOrigin = 1;
 
-rr::Ref<rr::Text> TextAt(const rr::Transform& card, std::string_view path) {
-    rr::Transform* part = card.Find(path);
-    return part != nullptr ? part->GetGameObject().GetComponent<rr::Text>() : nullptr;
-}
-
-rr::Ref<rr::GameObject> ObjectAt(const rr::Transform& card, std::string_view path) {
-    rr::Transform* part = card.Find(path);
-    return part != nullptr ? &part->GetGameObject() : nullptr;
-}
-
-void SetText(const rr::Ref<rr::Text>& label, const std::string& text) {
-    if (rr::Text* widget = label.Get()) {
-        widget->text = text;
-    }
-}
-
-void Show(const rr::Ref<rr::GameObject>& object, bool isShown) {
-    if (rr::GameObject* target = object.Get()) {
-        target->SetActive(isShown);
-    }
-}
-
 } // namespace
 
 void LoginItem::Bind() {
     const rr::Transform& card = GetTransform();
-    txtName = TextAt(card, "Normal/txtName");
-    txtPrize = TextAt(card, "Normal/txtPrize");
+    txtName = PartAt<rr::Text>(card, "Normal/txtName");
+    txtPrize = PartAt<rr::Text>(card, "Normal/txtPrize");
     claimed = ObjectAt(card, "claimed");
-    txtNameClaimed = TextAt(card, "claimed/txtNameClaimed");
-    txtPrizeClaimed = TextAt(card, "claimed/txtPrizeClaimed");
+    txtNameClaimed = PartAt<rr::Text>(card, "claimed/txtNameClaimed");
+    txtPrizeClaimed = PartAt<rr::Text>(card, "claimed/txtPrizeClaimed");
     today = ObjectAt(card, "today");
     iconCoin = ObjectAt(card, "Normal/Coin");
     iconTicket = ObjectAt(card, "Normal/Ticket");

@@ -11,6 +11,7 @@
 #include "game/modes/CountDownChallenge.h"
 #include "game/modes/CountDownRushMode.h"
 #include "game/scene/ChallengeDialog.h"
+#include "game/scene/DailyDialog.h"
 #include "game/scene/ShopDialog.h"
 #include "game/scene/TaskBoardDialog.h"
 #include "game/scene/TaskPanelDialog.h"
@@ -330,9 +331,7 @@ void BuildOverBackdrop(const UiKit& kit, rr::Transform& canvas, CanvasManager& s
 
 // Dialogs with their own dimming, or none: they stand over whatever is open.
 void BuildStandAlone(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
-    DialogParts daily = Frame(kit, canvas, "dialogDaily", "Daily Tasks", IconKind::Calendar);
-    OnClose(daily, [&screens] { screens.OpenDaily(false); });
-    screens.dialogDaily = daily.root;
+    DailyDialog::Build(kit, canvas, screens);
 
     DialogParts chest = Frame(kit, canvas, "dialogChest", "Lucky Chest", IconKind::Chest);
     OnClose(chest, [&screens] { screens.CloseLuckyChest(); });

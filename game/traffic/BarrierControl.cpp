@@ -4,15 +4,9 @@
 #include "engine/timing/Time.h"
 #include "engine/timing/Waits.h"
 #include "game/traffic/CarControler.h"
+#include "game/traffic/CarLengths.h"
 #include "game/traffic/ClipAnimator.h"
 #include "game/traffic/TrafficLevel.h"
-
-namespace {
-
-// The length class of a long car (CarLengths).
-constexpr int kLongCar = 2;
-
-} // namespace
 
 void BarrierControl::Awake() {
     timeOpen = 0.0f;
@@ -40,7 +34,7 @@ void BarrierControl::OnTriggerEnter(rr::Collider& other) {
     }
     car->SetIsOut(true);
     TrafficLevel::CarOut();
-    if (car->GetSizeCar() == kLongCar) {
+    if (car->GetSizeCar() == CarLengths::kLongClass) {
         TrafficLevel::CountFreeLongCar();
     }
 }

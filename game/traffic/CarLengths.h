@@ -11,6 +11,8 @@ namespace CarLengths {
 
 // Short, medium and long, by length class 0, 1, 2.
 inline constexpr std::array<float, 3> kLengths{1.7f, 2.2f, 3.0f};
+// The length class of a long car.
+inline constexpr int kLongClass = 2;
 inline constexpr float kWidth = 0.9f;
 inline constexpr float kHeight = 1.0f;
 

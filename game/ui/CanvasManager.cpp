@@ -10,6 +10,7 @@
 #include "game/core/DataGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/WidgetActions.h"
+#include "game/meta/DailyTaskManager.h"
 #include "game/meta/ShopManager.h"
 #include "game/modes/ChallengeManager.h"
 #include "game/services/MaxAdsClient.h"
@@ -200,6 +201,9 @@ void CanvasManager::CloseLuckyChest() {
 void CanvasManager::OpenDaily(bool isOpen) {
     ShowHide::Set(dialogDaily, isOpen);
     if (isOpen) {
+        if (DailyTaskManager::instance != nullptr) {
+            DailyTaskManager::instance->InitTask();
+        }
         SetAds("DailyTask");
     }
 }

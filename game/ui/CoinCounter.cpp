@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/SavedKeys.h"
 #include "game/core/DataGame.h"
+#include "game/meta/DailyTaskManager.h"
 #include "game/meta/TaskManager.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/CollectCoin.h"
@@ -23,6 +24,7 @@ void CoinCounter::AddCoin(int id, int coin) {
     if (TaskManager::instance != nullptr) {
         TaskManager::instance->SetProgressCoinTask(coin);
     }
+    DailyTaskManager::SetProgressCoinTask(coin);
     StartCoroutine(RollUp(canvas->txtCoin, pre, coin));
     if (id < 0 || static_cast<std::size_t>(id) >= canvas->animCoin.size()) {
         rr::Log::Warning("CoinCounter: no coin burst " + std::to_string(id));
