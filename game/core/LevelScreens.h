@@ -53,10 +53,6 @@ public:
     virtual void StopTutor() = 0;
     // The mode-button hand (it pauses play while it shows).
     virtual void ShowTutorMiniGame(bool isShown) = 0;
-    // The overlay that covers the wait for a rewarded ad.
-    virtual void OpenLoadingAds(bool isOpen) = 0;
-    // The dialog that says no rewarded ad could be played.
-    virtual void OpenNoInternet(bool isOpen) = 0;
     // The HUD's coin balance at once, without the roll-up.
     virtual void SetTxtCoin(int coin) = 0;
     // Closes the shop and resumes play.
