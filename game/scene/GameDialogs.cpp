@@ -10,6 +10,7 @@
 #include "game/meta/LoginItem.h"
 #include "game/modes/CountDownChallenge.h"
 #include "game/modes/CountDownRushMode.h"
+#include "game/scene/ChestDialog.h"
 #include "game/scene/ShopDialog.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/MoreLives.h"
@@ -317,9 +318,7 @@ void BuildStandAlone(const UiKit& kit, rr::Transform& canvas, CanvasManager& scr
     OnClose(daily, [&screens] { screens.OpenDaily(false); });
     screens.dialogDaily = daily.root;
 
-    DialogParts chest = Frame(kit, canvas, "dialogChest", "Lucky Chest", IconKind::Chest);
-    OnClose(chest, [&screens] { screens.CloseLuckyChest(); });
-    screens.dialogChest = chest.root;
+    ChestDialog::Build(kit, canvas, screens);
 
     DialogParts board = Frame(kit, canvas, "dialogRaceInfor", "Race Board", IconKind::Trophy);
     OnClose(board, [&screens] { screens.OpenRaceInfor(false); });
