@@ -45,6 +45,9 @@ void ChestManager::Awake() {
 }
 
 void ChestManager::OnEnable() {
+    // Hiding the dialog ended whatever was under way.
+    mBusy = false;
+    SetRollButtons(true);
     CheckTicket();
     ShowHolder(true);
     SetPlay(false);
@@ -170,7 +173,7 @@ void ChestManager::DrawPrize() {
             label->text = kCoinSprite + std::to_string(coinPrize);
         }
     }
-    mBusy = StartCoroutine(Openning());
+    StartCoroutine(Openning());
 }
 
 bool ChestManager::CanRoll() const {
@@ -197,12 +200,14 @@ void ChestManager::ShowHolder(bool isShown) const {
 }
 
 rr::Routine ChestManager::Openning() {
+    mBusy = true;
     ShowCrate(true);
     SetRollButtons(false);
     if (AnimChest* anim = animChest.Get()) {
         anim->OpenCrate();
     }
     co_await rr::WaitForSeconds(AnimChest::kOpenSeconds);
+    mBusy = false;
     SetRollButtons(true);
     ShowHolder(false);
     Show(dialogPrize, true);
@@ -231,10 +236,11 @@ void ChestManager::GetPrize() {
     if (IsBusy() || !IsShown(dialogPrize)) {
         return;
     }
-    mBusy = StartCoroutine(getPrize());
+    StartCoroutine(getPrize());
 }
 
 rr::Routine ChestManager::getPrize() {
+    mBusy = true;
     SetInteractable(btnClaim, false);
     if (const ChestItem* card = itemPrize.Get()) {
         card->GetPrize(prizeType, coinPrize);
@@ -242,6 +248,7 @@ rr::Routine ChestManager::getPrize() {
     if (prizeType == PrizeType::COINS) {
         co_await rr::WaitForSeconds(kCoinFlySeconds);
     }
+    mBusy = false;
     SetInteractable(btnClaim, true);
     Show(dialogPrize, false);
     if (LevelScreens* screens = Screens()) {

@@ -73,7 +73,7 @@ public:
     // Every skin not owned, cars, men, envis and trails, each in id order.
     static std::vector<PrizeItemType> UnownedSkins();
     // An opening or a claim is under way.
-    bool IsBusy() const { return static_cast<bool>(mBusy); }
+    bool IsBusy() const { return mBusy; }
 
 private:
     // No opening, claim or prize card is in the way.
@@ -88,5 +88,5 @@ private:
     void ShowHolder(bool isShown) const;
     static LevelScreens* Screens();
 
-    rr::RoutineHandle mBusy;
+    bool mBusy = false;
 };

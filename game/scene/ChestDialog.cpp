@@ -96,7 +96,7 @@ rr::GameObject& BuildRays(const UiKit& kit, rr::Transform& parent) {
                             .GetGameObject()
                             .AddComponent<rr::UiModel>();
     view.fieldOfView = 0.0f;
-    view.colour = {1.0f, 1.0f, 1.0f, 0.6f};
+    view.colour = {1.0f, 1.0f, 1.0f, 0.4f};
     view.lightDirection = {0.0f, 0.0f, 1.0f};
     rr::GameObject& rays =
         parent.GetGameObject().GetScene().CreateGameObject("prizeLight", &view.GetTransform());

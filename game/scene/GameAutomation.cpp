@@ -11,6 +11,7 @@
 #include "game/core/LevelWalker.h"
 #include "game/core/ObjectPooling.h"
 #include "game/scene/AdsAutomation.h"
+#include "game/scene/ChestAutomation.h"
 #include "game/scene/HeartsAutomation.h"
 #include "game/scene/LoginAutomation.h"
 #include "game/scene/ShopAutomation.h"
@@ -228,6 +229,10 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
     server.Register(
         "shop", "shop [open [car|man|envi|trail] | close | buy | ads | equip N]", 0, 2,
         WithController(loop, [](GameManager&, const Arguments& args) { return ShopAutomation::Run(args); }));
+
+    server.Register(
+        "chest", "chest [open | close | roll | ads | claim | rate R|off]", 0, 2,
+        WithController(loop, [](GameManager&, const Arguments& args) { return ChestAutomation::Run(args); }));
 
     server.Register("level-start", "level-start N (template index)", 1, 1,
                     WithController(loop, [challenge](GameManager& manager, const Arguments& args) {
