@@ -41,7 +41,7 @@ rr::MeshData BuildBody() {
     for (const float x : {0.5f, -0.5f}) {
         for (const float z : {0.5f, -0.5f}) {
             body.Add(
-                Box({kBand, kBodySize.y + 0.01f, kBand}, kIron),
+                Box({kBand, kBodySize.y, kBand}, kIron),
                 {.position = {x * (kBodySize.x - 0.04f), 0.5f * kBodySize.y, z * (kBodySize.z - 0.04f)}});
         }
     }
