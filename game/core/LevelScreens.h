@@ -57,4 +57,10 @@ public:
     virtual void SetTxtCoin(int coin) = 0;
     // Closes the shop and resumes play.
     virtual void CloseShop() = 0;
+    // The HUD's ticket balance at once, without the roll-up.
+    virtual void SetTxtTicket(int ticket) = 0;
+    // Hides the chest dialog (the chest resumes play itself).
+    virtual void CloseLuckyChest() = 0;
+    // The cover that holds the screens while a prize is paid.
+    virtual void SetHidePanel(bool isShown) = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "game/audio/MusicsManager.h"
 #include "game/core/DataGame.h"
+#include "game/core/DataTask.h"
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"
 #include "game/modes/Challenge.h"
@@ -210,6 +211,11 @@ int ChallengeManager::GetPrize() const {
 void ChallengeManager::WinChallenge() {
     if (ChallengeScreens* list = challengeScreens.Get()) {
         list->OpenWinChallenge(true);
+    }
+    // Counted in the store, as a won level is: the daily board reads it
+    // when it opens.
+    if (DataTask::instance != nullptr) {
+        DataTask::instance->SetDailyProgress(DailyTaskType::CHALLENGE, 1);
     }
 }
 

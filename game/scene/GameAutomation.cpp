@@ -14,6 +14,7 @@
 #include "game/modes/ChallengeManager.h"
 #include "game/scene/AdsAutomation.h"
 #include "game/scene/ChallengeAutomation.h"
+#include "game/scene/ChestAutomation.h"
 #include "game/scene/DailyAutomation.h"
 #include "game/scene/HeartsAutomation.h"
 #include "game/scene/IconsAutomation.h"
@@ -265,6 +266,10 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
     server.Register(
         "daily", "daily [open|close|count TYPE N]", 0, 3,
         WithController(loop, [](GameManager&, const Arguments& args) { return DailyAutomation::Run(args); }));
+
+    server.Register(
+        "chest", "chest [open | close | roll | ads | claim | rate R|off]", 0, 2,
+        WithController(loop, [](GameManager&, const Arguments& args) { return ChestAutomation::Run(args); }));
 
     server.Register("level-start", "level-start N (template index)", 1, 1,
                     WithController(loop, [challenge](GameManager& manager, const Arguments& args) {

@@ -11,6 +11,7 @@
 #include "game/modes/CountDownChallenge.h"
 #include "game/modes/CountDownRushMode.h"
 #include "game/scene/ChallengeDialog.h"
+#include "game/scene/ChestDialog.h"
 #include "game/scene/DailyDialog.h"
 #include "game/scene/ShopDialog.h"
 #include "game/scene/TaskBoardDialog.h"
@@ -333,9 +334,7 @@ void BuildOverBackdrop(const UiKit& kit, rr::Transform& canvas, CanvasManager& s
 void BuildStandAlone(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
     DailyDialog::Build(kit, canvas, screens);
 
-    DialogParts chest = Frame(kit, canvas, "dialogChest", "Lucky Chest", IconKind::Chest);
-    OnClose(chest, [&screens] { screens.CloseLuckyChest(); });
-    screens.dialogChest = chest.root;
+    ChestDialog::Build(kit, canvas, screens);
 
     DialogParts board = Frame(kit, canvas, "dialogRaceInfor", "Race Board", IconKind::Trophy);
     OnClose(board, [&screens] { screens.OpenRaceInfor(false); });

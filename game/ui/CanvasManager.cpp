@@ -10,6 +10,7 @@
 #include "game/core/DataGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/WidgetActions.h"
+#include "game/meta/ChestManager.h"
 #include "game/meta/DailyTaskManager.h"
 #include "game/meta/ShopManager.h"
 #include "game/modes/ChallengeManager.h"
@@ -294,6 +295,16 @@ void CanvasManager::OpenLoadingAds(bool isOpen) {
 }
 
 void CanvasManager::OpenNoInternet(bool isOpen) {
+    // The chest's crate is 3-D and would stand over the dialog.
+    if (const AnimChest* anim =
+            ChestManager::instance != nullptr ? ChestManager::instance->animChest.Get() : nullptr;
+        anim != nullptr && anim->crate) {
+        if (isOpen && ShowHide::IsShown(anim->crate)) {
+            anim->crate->SetActive(false);
+        } else if (!isOpen && ShowHide::IsShown(dialogChest)) {
+            anim->crate->SetActive(true);
+        }
+    }
     ShowHide::Set(dialogLoadAdsFails, isOpen);
     ShowHide::Set(background2, isOpen);
 }
@@ -319,6 +330,10 @@ void CanvasManager::MiniGameButton() {
         return;
     }
     OpenMiniGame(true);
+}
+
+void CanvasManager::SetHidePanel(bool isShown) {
+    ShowHide::Set(hidePanel, isShown);
 }
 
 void CanvasManager::HidePanel() {

@@ -133,7 +133,7 @@ public:
     void OpenShop();
     void CloseShop() override;
     void OpenLuckyChest();
-    void CloseLuckyChest();
+    void CloseLuckyChest() override;
     void OpenDaily(bool isOpen);
     void OpenLogin(bool isOpen) override;
     void OpenChallenge(bool isOpen);
@@ -150,6 +150,7 @@ public:
     void MiniGameButton();
     // Shows hidePanel and blocks the claims for kHidePanelSeconds.
     void HidePanel();
+    void SetHidePanel(bool isShown) override;
 
     // Win and lose flow (WinGame, LoseGame on this object).
     void PlayWinEff() override;
@@ -170,7 +171,7 @@ public:
     void AddCoinAnim(int id, int coin) override;
     void AddTicket(int ticket) override;
     void SetTxtCoin(int coin) override;
-    void SetTxtTicket(int ticket);
+    void SetTxtTicket(int ticket) override;
 
     void ShowGroupBtn(bool isShown) override;
     bool IsLoginOpen() const override;

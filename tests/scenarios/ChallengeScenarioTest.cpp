@@ -128,22 +128,32 @@ TEST(ChallengeScenarioTest, TheDragPastTheMoveLimitLosesAtTheNextTick) {
 }
 
 // A dialog over the board stops the clock at its next tick; closing it starts
-// the clock again from the time left.
+// the clock again from the time left. The chest resumes play through the
+// level flow too, so its close restarts the clock as the settings' does.
 TEST(ChallengeScenarioTest, ADialogPausesTheClockAndClosingItResumes) {
-    const auto dir = TempDir("challenge-pause");
-    const GameRun run =
-        RunGame(dir, ListAt(10, 1000) + kPlaying +
-                         "click Canvas/groupBtn/btnSetting\nadvance 5.0\nchallenge\n"
-                         "click Canvas/dialogSetting/Panel/btnClose\nadvance 2.05\nchallenge\n");
-    ASSERT_EQ(run.exitCode, 0);
-    ASSERT_EQ(run.answers.size(), 20u);
-    const nlohmann::json& paused = run.answers[16];
-    EXPECT_EQ(paused["clock"], false);
-    EXPECT_EQ(paused["time"], 49) << "only the tick that found play paused counted";
-    const nlohmann::json& resumed = run.answers[19];
-    EXPECT_EQ(resumed["clock"], true);
-    EXPECT_EQ(resumed["time"], 47);
-    std::filesystem::remove_all(dir);
+    struct Case {
+        const char* name;
+        const char* open;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"settings", "click Canvas/groupBtn/btnSetting", "click Canvas/dialogSetting/Panel/btnClose"},
+        {"chest", "chest open", "chest close"},
+    };
+    for (const Case& c : cases) {
+        const auto dir = TempDir(std::string("challenge-pause-") + c.name);
+        const GameRun run = RunGame(dir, ListAt(10, 1000) + kPlaying + c.open + "\nadvance 5.0\nchallenge\n" +
+                                             c.close + "\nadvance 2.05\nchallenge\n");
+        ASSERT_EQ(run.exitCode, 0) << c.name;
+        ASSERT_EQ(run.answers.size(), 20u) << c.name;
+        const nlohmann::json& paused = run.answers[16];
+        EXPECT_EQ(paused["clock"], false) << c.name;
+        EXPECT_EQ(paused["time"], 49) << c.name << ": only the tick that found play paused counted";
+        const nlohmann::json& resumed = run.answers[19];
+        EXPECT_EQ(resumed["clock"], true) << c.name;
+        EXPECT_EQ(resumed["time"], 47) << c.name;
+        std::filesystem::remove_all(dir);
+    }
 }
 
 // A start with no heart opens the more-lives offer and builds nothing; a
@@ -223,6 +233,16 @@ TEST(ChallengeScenarioTest, TheFirstWinPaysThePrizeOrATicketAndTheNextTheCoinsCo
         EXPECT_EQ(run.answers[47]["text"], "Level 10") << c.name;
         std::filesystem::remove_all(dir);
     }
+}
+
+// A won challenge counts for the daily task that asks for challenges.
+TEST(ChallengeScenarioTest, AWinCountsForTheDailyTasks) {
+    const auto dir = TempDir("challenge-daily");
+    const GameRun run = RunGame(dir, ListAt(10, 1000) + "prefs-set DAILYREQUIREMENTCHALLENGE int 5\n" +
+                                         kPlaying + kSolve + "prefs-get DAILYPROGRESSCHALLENGE\n");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Back(run, 0)["value"], 1);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

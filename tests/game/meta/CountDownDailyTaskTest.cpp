@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/common/SavedKeys.h"
 #include "game/core/DataGame.h"
+#include "tests/game/meta/LocalTime.h"
 #include "tests/game/services/AnalyticsFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,7 @@
 namespace {
 
 using rr::DateTime;
-using rr::DateTimeKind;
 using Calls = std::vector<std::string>;
-
-DateTime Local(int year, int month, int day, int hour, int minute = 0, int second = 0) {
-    return DateTime(year, month, day, hour, minute, second, DateTimeKind::Local);
-}
 
 // The day's timer alone, without a board: what a new day does to the rest of
 // the game (the shop's ad unlocks, the days played and their report).

@@ -7,17 +7,13 @@
 #include "engine/scene/Scene.h"
 #include "game/common/SavedKeys.h"
 #include "tests/engine/base/ScopedTimeZone.h"
+#include "tests/game/meta/LocalTime.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using rr::DateTime;
-using rr::DateTimeKind;
-
-DateTime Local(int year, int month, int day, int hour, int minute = 0, int second = 0) {
-    return DateTime(year, month, day, hour, minute, second, DateTimeKind::Local);
-}
 
 class CountDownDailyTest : public ::testing::Test {
 protected:

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DialogCase{"settings", &CanvasManager::btnSetting, &CanvasManager::dialogSetting, true, true},
         DialogCase{"shop", &CanvasManager::btnShop, &CanvasManager::dialogShop, true, true},
-        DialogCase{"chest", &CanvasManager::btnChest, &CanvasManager::dialogChest, false, false},
+        DialogCase{"chest", &CanvasManager::btnChest, &CanvasManager::dialogChest, true, false},
         DialogCase{"daily", &CanvasManager::btnDaily, &CanvasManager::dialogDaily, false, false},
         DialogCase{"mode", &CanvasManager::btnMiniGame, &CanvasManager::dialogMiniGame, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
