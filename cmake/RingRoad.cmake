@@ -81,6 +81,11 @@ function(rr_test name folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock rr_warnings)
+  # Test files share heavy headers (gtest, the engine, the automation JSON):
+  # batching them cuts the build's CPU time by a third. The price is that
+  # file-local helpers of a batch share one anonymous namespace, so two test
+  # files must not define different things under one name.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "RR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -35,6 +35,16 @@ struct TemplateNode {
         components.push_back(std::move(component));
         return added;
     }
+    // The first component of type T on this node; nullptr if none.
+    template <class T>
+    const T* FindComponent() const {
+        for (const auto& component : components) {
+            if (auto* typed = dynamic_cast<const T*>(component.get())) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
     TemplateNode& AddChild(std::string childName);
     // A direct child by name, or a descendant by path "A/B"; nullptr if none.
     TemplateNode* Find(std::string_view path);

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "game/audio/MusicsManager.h"
 #include "game/common/SavedKeys.h"
+#include "game/core/ChallengeClock.h"
 #include "game/core/LevelControl.h"
 #include "game/core/LotSize.h"
 #include "game/core/ObjectPooling.h"
@@ -52,6 +53,7 @@ void GameManager::InitLevel() {
         MusicsManager::instance->InitSound();
     }
     if (mode == Mode::CHALLENGE) {
+        InitChallenge();
         return;
     }
     StartLevel(ChooseLevel());
@@ -106,16 +108,21 @@ void GameManager::InitScreens() {
     canvas->setTextLevel("Level " + std::to_string(DataGame::kSavedLevel.Read()));
 }
 
-bool GameManager::BuildLevel(const rr::Template& source) {
+void GameManager::ClearLevel() {
     if (mWinIE) {
         StopCoroutine(mWinIE);
         mWinIE = {};
     }
     mWinStage = WinStage::None;
+    StopTimer();
     if (rr::GameObject* previous = curLevel.Get()) {
         previous->GetScene().Destroy(*previous);
     }
     curLevel.Reset();
+}
+
+bool GameManager::BuildLevel(const rr::Template& source) {
+    ClearLevel();
     cars.Reset();
     map.Reset();
     envi.Reset();
@@ -281,6 +288,8 @@ rr::Routine GameManager::WinRoutine() {
         if (LevelScreens* canvas = screens.Get()) {
             canvas->OpenWinGame(true);
         }
+    } else {
+        WinChallenge();
     }
     mWinStage = WinStage::Done;
     mWinIE = {};
@@ -326,6 +335,9 @@ rr::Routine GameManager::TimeLevelRoutine() {
 
 void GameManager::SetIsPlay(bool _isPlay) {
     isPlay = _isPlay;
+    if (_isPlay && ChallengeClock::current != nullptr) {
+        ChallengeClock::current->CountDown(true);
+    }
 }
 
 void GameManager::SetIsLose(bool _isLose) {

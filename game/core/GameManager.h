@@ -72,6 +72,10 @@ public:
     // Needs ObjectPooling and LevelControl; a template that cannot be built
     // logs and leaves no level in play.
     void InitLevel();
+    // Loads and starts the challenge in play; InitLevel runs it in challenge
+    // mode, so a replay restarts the same challenge. The plain controller
+    // has none to load.
+    virtual void InitChallenge() {}
     // The build of InitLevel with a given template index (0 to MAX_LEVEL-1):
     // destroys the level in play, then builds, dresses and times the new one.
     void StartLevel(int index);
@@ -80,6 +84,9 @@ public:
     // "Level", hands it to LevelControl, counts its cars and dresses its map.
     // Returns false (logged) when source is not a buildable level.
     bool BuildLevel(const rr::Template& source);
+    // Ends the level in play without a result: its win sequence and timer
+    // stop and its object goes (a challenge taking over from a normal level).
+    void ClearLevel();
     // Replaces the decorations with the environment skin in use, in place,
     // and shows the seasonal decoration; also called when a skin is chosen.
     void InitEnvi();
@@ -134,6 +141,11 @@ public:
     void SetCurrentEnvi(int id);
 
     WinStage GetWinStage() const { return mWinStage; }
+
+protected:
+    // The last step of a challenge's win sequence: the challenge win screen.
+    // The plain controller only marks the sequence done.
+    virtual void WinChallenge() {}
 
 private:
     // Reports the level start, then counts whole seconds.

@@ -10,7 +10,9 @@
 #include "game/core/LevelControl.h"
 #include "game/core/LevelWalker.h"
 #include "game/core/ObjectPooling.h"
+#include "game/modes/ChallengeManager.h"
 #include "game/scene/AdsAutomation.h"
+#include "game/scene/ChallengeAutomation.h"
 #include "game/scene/HeartsAutomation.h"
 #include "game/scene/LoginAutomation.h"
 #include "game/scene/ShopAutomation.h"
@@ -146,7 +148,9 @@ nlohmann::json GameAutomation::State(int challenge) {
     state["level"] = manager->level;
     state["mode"] = manager->mode == GameManager::Mode::CHALLENGE ? "CHALLENGE" : "DEFAULT";
     if (manager->mode == GameManager::Mode::CHALLENGE) {
-        state["challenge"] = challenge;
+        // A challenge started from the list runs on its own controller.
+        const ChallengeManager* challenges = ChallengeManager::instance;
+        state["challenge"] = manager == challenges ? challenges->challengeNum : challenge;
     }
     state["isPlay"] = manager->isPlay;
     state["isLose"] = manager->isLose;
@@ -205,6 +209,7 @@ rr::AutomationServer::Handler WithController(rr::FrameLoop& loop, ControllerComm
 void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop) {
     AdsAutomation::Register(server);
     HeartsAutomation::Register(server);
+    ChallengeAutomation::Register(server);
     // The challenge layout last started through challenge-start, for replays
     // and `state`; the commands share it and the server owns them.
     auto challenge = std::make_shared<int>(-1);

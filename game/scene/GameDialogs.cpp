@@ -10,6 +10,7 @@
 #include "game/meta/LoginItem.h"
 #include "game/modes/CountDownChallenge.h"
 #include "game/modes/CountDownRushMode.h"
+#include "game/scene/ChallengeDialog.h"
 #include "game/scene/ShopDialog.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/MoreLives.h"
@@ -276,10 +277,9 @@ void BuildLogin(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens)
 void BuildOverBackdrop(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
     ShopDialog::Build(kit, canvas, screens);
 
-    DialogParts challenge =
-        OverBackdrop(Frame(kit, canvas, "dialogChallenge", "Challenges", IconKind::Trophy));
-    OnClose(challenge, [&screens] { screens.OpenChallenge(false); });
-    HeartDisplay<CountDownChallenge>(kit, Panel(challenge), {0.0f, 60.0f});
+    DialogParts challenge = OverBackdrop(
+        Frame(kit, canvas, "dialogChallenge", "Challenges", IconKind::Trophy, {960.0f, 1480.0f}));
+    HeartDisplay<CountDownChallenge>(kit, Panel(challenge), {0.0f, 480.0f});
     screens.dialogChallenge = challenge.root;
 
     DialogParts mode =
@@ -376,4 +376,5 @@ void GameDialogs::Build(const UiKit& kit, rr::Transform& canvas, CanvasManager& 
     BuildChallengeScreens(kit, canvas, screens);
     BuildStandAlone(kit, canvas, screens);
     BuildNotices(kit, canvas, screens);
+    ChallengeDialog::Build(kit, canvas, screens);
 }

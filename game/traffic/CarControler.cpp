@@ -222,6 +222,7 @@ void CarControler::OnPointerDrag() {
     }
     _touchStatus = TouchStatus::Drag;
     dir = (a > -90.0f && a < 90.0f) ? 1 : -1;
+    TrafficLevel::SpendMove();
     TrafficLevel::StopTutor();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/app/ApplicationSettings.h"
 #include "engine/scene/GameObject.h"
 #include "game/audio/MusicsManager.h"
+#include "game/core/ChallengeClock.h"
 #include "game/core/DataGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelControl.h"
@@ -85,6 +86,14 @@ void StopTutor() {
     LevelScreens* screens = Screens();
     if (screens != nullptr && DataGame::instance != nullptr && DataGame::instance->GetCurrentLevel() == 0) {
         screens->StopTutor();
+    }
+}
+
+void SpendMove() {
+    const GameManager* manager = GameManager::instance;
+    if (manager != nullptr && manager->mode == GameManager::Mode::CHALLENGE &&
+        ChallengeClock::current != nullptr) {
+        ChallengeClock::current->SetMove();
     }
 }
 

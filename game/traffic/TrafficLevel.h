@@ -29,6 +29,8 @@ void OpenLoseGame();
 void OpenCheckInternet();
 // A drag set a car moving: on the first level the hand tutorial stops.
 void StopTutor();
+// A drag set a car moving: in a challenge one move goes.
+void SpendMove();
 
 // Catalogue templates for the skins in use; invalid when there is no catalogue.
 rr::Template ShortCar();

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/WidgetActions.h"
 #include "game/meta/ShopManager.h"
+#include "game/modes/ChallengeManager.h"
 #include "game/services/MaxAdsClient.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/LoseGame.h"
@@ -221,6 +222,12 @@ void CanvasManager::OpenChallenge(bool isOpen) {
     SetPlay(!isOpen);
     ShowHide::Set(background, isOpen);
     ShowHide::Set(dialogChallenge, isOpen);
+    if (ChallengeManager* challenges = ChallengeManager::instance) {
+        challenges->OpenCondition(false);
+        if (isOpen) {
+            challenges->Init();
+        }
+    }
 }
 
 void CanvasManager::OpenMiniGame(bool isOpen) {
@@ -334,6 +341,23 @@ void CanvasManager::OpenWinGame(bool isOpen) {
 
 void CanvasManager::OpenLoseGame(bool isOpen) {
     GetComponent<LoseGame>()->OpenLoseGame(isOpen);
+}
+
+void CanvasManager::OpenWinChallenge(bool isOpen) {
+    ChallengeManager* challenges = ChallengeManager::instance;
+    if (challenges != nullptr) {
+        challenges->OpenCondition(false);
+    }
+    ShowHide::Set(groupBtn, !isOpen);
+    ShowHide::Set(dialogChallengeWin, isOpen);
+    if (challenges == nullptr || DataGame::instance == nullptr) {
+        return;
+    }
+    const bool unpaid = DataGame::instance->GetChallengeReward(challenges->challengeNum) == 0;
+    if (rr::Text* offer = txtAddCoinChallenge.Get()) {
+        offer->text = "+ " + std::to_string(unpaid ? challenges->prize : challenges->levelCoin);
+    }
+    ShowHide::Set(btnAddTicket, unpaid);
 }
 
 void CanvasManager::OpenLoseChallenge(bool isOpen) {

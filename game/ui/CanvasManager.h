@@ -156,6 +156,9 @@ public:
     void OpenWinGame(bool isOpen) override;
     void OpenLoseGame(bool isOpen) override;
     void OpenLoseChallenge(bool isOpen);
+    // The challenge win screen: the prize on offer (the first-win prize, or
+    // the coins collected once it is paid) and the ticket while unpaid.
+    void OpenWinChallenge(bool isOpen);
     void NextLevel();
     void NextLevelAds();
     void ReplayLevel();

@@ -3,6 +3,7 @@
 #include "game/audio/MusicsManager.h"
 #include "game/core/DataGame.h"
 #include "game/core/GameManager.h"
+#include "game/modes/ChallengeManager.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/ShowHide.h"
 
@@ -77,6 +78,9 @@ rr::Routine LoseGame::loseChallenge() {
     CanvasManager& canvas = *CanvasManager::instance;
     ShowHide::Set(canvas.groupBtn, false);
     co_await rr::WaitForSeconds(kBoardSeconds);
+    if (ChallengeManager* challenges = ChallengeManager::instance) {
+        challenges->OpenCondition(false);
+    }
     ShowHide::Set(canvas.btnCancel, false);
     ShowHide::Set(canvas.dialogLoseChallenge, true);
     co_await rr::WaitForSeconds(kRetryDelay);

@@ -11,15 +11,15 @@
 namespace rr {
 namespace {
 
-constexpr glm::vec4 kRed{0.9f, 0.2f, 0.2f, 1.0f};
-constexpr glm::vec4 kBlue{0.2f, 0.3f, 0.9f, 1.0f};
+constexpr glm::vec4 kPaintRed{0.9f, 0.2f, 0.2f, 1.0f};
+constexpr glm::vec4 kPaintBlue{0.2f, 0.3f, 0.9f, 1.0f};
 
 TEST(ModelBuilderTest, MergesPartsWithTheirPosesAndTints) {
     const MeshData cube = MeshLibrary::Box({1, 1, 1});
     ModelBuilder builder;
-    builder.Add(cube, {.position = {0, 0.5f, 0}}, kRed);
+    builder.Add(cube, {.position = {0, 0.5f, 0}}, kPaintRed);
     // Scale, then turn, then move: +x stretched to 2, a yaw of 90 takes +x to -z.
-    builder.Add(cube, {.position = {1, 0, 0}, .eulerDegrees = {0, 90, 0}, .scale = {2, 1, 1}}, kBlue);
+    builder.Add(cube, {.position = {1, 0, 0}, .eulerDegrees = {0, 90, 0}, .scale = {2, 1, 1}}, kPaintBlue);
     EXPECT_EQ(builder.PartCount(), 2u);
 
     const MeshData& merged = builder.Mesh();
@@ -28,8 +28,8 @@ TEST(ModelBuilderTest, MergesPartsWithTheirPosesAndTints) {
     ExpectSound(merged, "merged");
     const std::size_t half = cube.vertices.size();
     for (std::size_t i = 0; i < half; ++i) {
-        EXPECT_EQ(merged.vertices[i].colour, kRed);
-        EXPECT_EQ(merged.vertices[half + i].colour, kBlue);
+        EXPECT_EQ(merged.vertices[i].colour, kPaintRed);
+        EXPECT_EQ(merged.vertices[half + i].colour, kPaintBlue);
         const glm::vec3 p = cube.vertices[i].position;
         const glm::vec3 second = merged.vertices[half + i].position;
         EXPECT_NEAR(glm::distance(merged.vertices[i].position, p + glm::vec3(0, 0.5f, 0)), 0.0f, 1e-5f);

@@ -1,6 +1,6 @@
 #include "game/content/DailyLoginLoader.h"
 
-#include "game/content/ContentError.h"
+#include "tests/game/content/TableEdits.h"
 
 #include <filesystem>
 #include <fstream>
@@ -57,41 +57,24 @@ TEST_F(DailyLoginLoaderTest, TheShippedTableFillsTheRow) {
 }
 
 TEST_F(DailyLoginLoaderTest, BadTablesNameTheFileAndTheField) {
-    struct Case {
-        std::string from;
-        std::string to;
-        std::string message; // after the file name
-    };
-    const Case cases[] = {
-        {"{\"days\": [", "{", ": (json): line 2, column 3: "},
-        {"\"days\"", "\"day\"", ": day: "},
-        {"  {\"name\": \"Day 7\", \"prizes\": [{\"type\": \"COIN\", \"quantity\": 1000}]}\n", "  {}\n",
-         ": days[6].name: "},
-        {", {\"type\": \"COIN\", \"quantity\": 5}", ", {\"type\": \"SKIN\", \"quantity\": 5}",
-         ": days[2].prizes[1].type: "},
-        {"\"quantity\": 200", "\"quantity\": 0", ": days[1].prizes[0].quantity: "},
-        {"\"quantity\": 200", "\"quantity\": 100001", ": days[1].prizes[0].quantity: "},
-        {"\"quantity\": 200", "\"quantity\": 2.5", ": days[1].prizes[0].quantity: "},
-        {"[{\"type\": \"COIN\", \"quantity\": 300}]", "[]",
-         ": days[3].prizes: a day needs at least one prize"},
-        {"\"name\": \"Day 5\",", "\"name\": \"Day 5\", \"colour\": 1,", ": days[4].colour: "},
-        {",\n  {\"name\": \"Day 7\", \"prizes\": [{\"type\": \"COIN\", \"quantity\": 1000}]}", "",
-         ": days: the calendar shows 7 days, the table holds 6"},
-    };
-    const std::string good = kGood;
-    for (const Case& c : cases) {
-        std::string text = good;
-        const std::size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        text.replace(at, c.from.size(), c.to);
-        try {
-            Read(text);
-            ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const ContentError& error) {
-            const std::string message = error.what();
-            EXPECT_EQ(message.rfind(file.string() + c.message, 0), 0u) << message;
-        }
-    }
+    ExpectRefused(kGood,
+                  {
+                      {"{\"days\": [", "{", ": (json): line 2, column 3: "},
+                      {"\"days\"", "\"day\"", ": day: "},
+                      {"  {\"name\": \"Day 7\", \"prizes\": [{\"type\": \"COIN\", \"quantity\": 1000}]}\n",
+                       "  {}\n", ": days[6].name: "},
+                      {", {\"type\": \"COIN\", \"quantity\": 5}", ", {\"type\": \"SKIN\", \"quantity\": 5}",
+                       ": days[2].prizes[1].type: "},
+                      {"\"quantity\": 200", "\"quantity\": 0", ": days[1].prizes[0].quantity: "},
+                      {"\"quantity\": 200", "\"quantity\": 100001", ": days[1].prizes[0].quantity: "},
+                      {"\"quantity\": 200", "\"quantity\": 2.5", ": days[1].prizes[0].quantity: "},
+                      {"[{\"type\": \"COIN\", \"quantity\": 300}]", "[]",
+                       ": days[3].prizes: a day needs at least one prize"},
+                      {"\"name\": \"Day 5\",", "\"name\": \"Day 5\", \"colour\": 1,", ": days[4].colour: "},
+                      {",\n  {\"name\": \"Day 7\", \"prizes\": [{\"type\": \"COIN\", \"quantity\": 1000}]}",
+                       "", ": days: the calendar shows 7 days, the table holds 6"},
+                  },
+                  file, [this](const std::string& text) { Read(text); });
 }
 
 } // namespace

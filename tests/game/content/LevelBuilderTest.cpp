@@ -19,18 +19,8 @@
 
 namespace {
 
-template <class T>
-const T* Find(const rr::TemplateNode& node) {
-    for (const auto& component : node.components) {
-        if (auto* typed = dynamic_cast<const T*>(component.get())) {
-            return typed;
-        }
-    }
-    return nullptr;
-}
-
 const rr::BoxCollider& Box(const rr::TemplateNode& node) {
-    const rr::BoxCollider* box = Find<rr::BoxCollider>(node);
+    const rr::BoxCollider* box = node.FindComponent<rr::BoxCollider>();
     EXPECT_NE(box, nullptr) << node.name << " has no BoxCollider";
     return *box;
 }
@@ -83,8 +73,8 @@ TEST(LevelBuilder, CarsCarryTheirControllerBodyTriggerCenterAndSensors) {
         SCOPED_TRACE(expected.name);
         const rr::TemplateNode& car = *level.Root().Find(std::string("Cars/") + expected.name);
         EXPECT_EQ(car.tag, "Car");
-        EXPECT_NE(Find<CarControler>(car), nullptr);
-        const rr::Rigidbody* body = Find<rr::Rigidbody>(car);
+        EXPECT_NE(car.FindComponent<CarControler>(), nullptr);
+        const rr::Rigidbody* body = car.FindComponent<rr::Rigidbody>();
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->isKinematic);
         EXPECT_FALSE(body->useGravity);
@@ -101,7 +91,7 @@ TEST(LevelBuilder, CarsCarryTheirControllerBodyTriggerCenterAndSensors) {
         // Four sensors, one per side, each inside the car's footprint.
         int sides = 0;
         for (const auto& child : car.children) {
-            const CheckCollide* sensor = Find<CheckCollide>(*child);
+            const CheckCollide* sensor = child->FindComponent<CheckCollide>();
             if (sensor == nullptr) {
                 continue;
             }
@@ -127,9 +117,9 @@ TEST(LevelBuilder, CarsCarryTheirControllerBodyTriggerCenterAndSensors) {
     }
     // The second controller recognises lengths by one-unit-wide triggers.
     const rr::TemplateNode& second = *level.Root().Find("Cars/3");
-    EXPECT_EQ(Find<CarControler>(second), nullptr);
-    ASSERT_NE(Find<CarControler0>(second), nullptr);
-    EXPECT_GT(Find<CarControler0>(second)->speed, 0.0f);
+    EXPECT_EQ(second.FindComponent<CarControler>(), nullptr);
+    ASSERT_NE(second.FindComponent<CarControler0>(), nullptr);
+    EXPECT_GT(second.FindComponent<CarControler0>()->speed, 0.0f);
     EXPECT_EQ(Box(second).size, glm::vec3(1.0f, 1.0f, 1.7f));
 }
 
@@ -148,7 +138,7 @@ TEST(LevelBuilder, PedestriansObstaclesAndBarrierAreTaggedAndSet) {
     const rr::Template level = LevelBuilder::Build(Fixture(), false);
     const rr::TemplateNode& man = *level.Root().Find("Human/0");
     EXPECT_EQ(man.tag, "Man");
-    const ManMove* move = Find<ManMove>(man);
+    const ManMove* move = man.FindComponent<ManMove>();
     ASSERT_NE(move, nullptr);
     ASSERT_EQ(move->routines.size(), 2u);
     EXPECT_TRUE(move->routines[0].moveX);
@@ -160,11 +150,11 @@ TEST(LevelBuilder, PedestriansObstaclesAndBarrierAreTaggedAndSet) {
 
     const rr::TemplateNode& obstacle = *level.Root().Find("Obstacles/0");
     EXPECT_EQ(obstacle.tag, "Obstacle");
-    EXPECT_NE(Find<ObstacleVibrate>(obstacle), nullptr);
+    EXPECT_NE(obstacle.FindComponent<ObstacleVibrate>(), nullptr);
     EXPECT_EQ(Box(obstacle).size, LevelBuilder::kObstacleSize);
 
     const rr::TemplateNode& barrier = *level.Root().Find("Barrier");
-    EXPECT_NE(Find<BarrierControl>(barrier), nullptr);
+    EXPECT_NE(barrier.FindComponent<BarrierControl>(), nullptr);
     EXPECT_TRUE(Box(barrier).isTrigger);
     ASSERT_NE(barrier.Find("Arm"), nullptr);
 }
@@ -181,8 +171,8 @@ TEST(LevelBuilder, RoadPiecesAreNumberedClockwiseWithStripsOverlappingAtCorners)
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         const rr::TemplateNode& piece = *road.children[k];
-        ASSERT_NE(Find<RoadControl>(piece), nullptr);
-        EXPECT_EQ(Find<RoadControl>(piece)->index, k);
+        ASSERT_NE(piece.FindComponent<RoadControl>(), nullptr);
+        EXPECT_EQ(piece.FindComponent<RoadControl>()->index, k);
         const rr::BoxCollider& box = Box(piece);
         EXPECT_TRUE(box.isTrigger);
         const glm::vec3 low = piece.localPosition + box.center - box.size * 0.5f;
@@ -216,7 +206,7 @@ TEST(LevelBuilder, EveryLotLaneMeetsARoadJoinZone) {
     EXPECT_EQ(joins.children.size(), static_cast<std::size_t>(2 * (5 + 6)));
     for (const auto& zone : joins.children) {
         EXPECT_EQ(zone->tag, "Turn");
-        EXPECT_NE(Find<CheckTurnRoad>(*zone), nullptr);
+        EXPECT_NE(zone->FindComponent<CheckTurnRoad>(), nullptr);
         EXPECT_TRUE(Box(*zone).isTrigger);
     }
 }
@@ -228,13 +218,13 @@ TEST(LevelBuilder, VisualsAreOptionalAndSharedBetweenBuilds) {
     const rr::Template a = LevelBuilder::Build(file);
     const rr::Template b = LevelBuilder::Build(file);
     ASSERT_NE(a.Root().Find("5x6/Lot"), nullptr);
-    const rr::MeshRenderer* lotA = Find<rr::MeshRenderer>(*a.Root().Find("5x6/Lot"));
-    const rr::MeshRenderer* lotB = Find<rr::MeshRenderer>(*b.Root().Find("5x6/Lot"));
+    const rr::MeshRenderer* lotA = a.Root().Find("5x6/Lot")->FindComponent<rr::MeshRenderer>();
+    const rr::MeshRenderer* lotB = b.Root().Find("5x6/Lot")->FindComponent<rr::MeshRenderer>();
     ASSERT_NE(lotA, nullptr);
     ASSERT_NE(lotB, nullptr);
     ASSERT_NE(lotA->mesh, nullptr);
     EXPECT_EQ(lotA->mesh, lotB->mesh) << "every build of a lot size draws the same mesh";
-    EXPECT_NE(Find<rr::MeshRenderer>(*a.Root().Find("Ground")), nullptr);
+    EXPECT_NE(a.Root().Find("Ground")->FindComponent<rr::MeshRenderer>(), nullptr);
 }
 
 } // namespace

@@ -17,16 +17,6 @@
 
 namespace {
 
-template <class T>
-const T* Find(const rr::TemplateNode& node) {
-    for (const auto& component : node.components) {
-        if (auto* typed = dynamic_cast<const T*>(component.get())) {
-            return typed;
-        }
-    }
-    return nullptr;
-}
-
 std::filesystem::path Assets() {
     return AssetPaths::Root();
 }
@@ -37,7 +27,7 @@ TEST(SkinCatalogue, CarModelsHaveABodyAsLongAsTheirTrigger) {
             const rr::Template model = SkinCatalogue::CarModel(5, length, variant);
             const rr::Template body = model.Child("Body");
             ASSERT_TRUE(body.IsValid());
-            const rr::MeshRenderer* renderer = Find<rr::MeshRenderer>(body.Root());
+            const rr::MeshRenderer* renderer = body.Root().FindComponent<rr::MeshRenderer>();
             ASSERT_NE(renderer, nullptr);
             const auto bounds = renderer->mesh->Bounds();
             const float length3 = LevelBuilder::CarSize(length).z;
@@ -54,7 +44,7 @@ TEST(SkinCatalogue, PedestriansEnvironmentsTrailsAndCoinHaveTheirNamedParts) {
         const rr::Template man = SkinCatalogue::ManModel(skin);
         const rr::Template anim = man.Child("Body/Anim");
         ASSERT_TRUE(anim.IsValid()) << skin;
-        EXPECT_NE(Find<ClipAnimator>(anim.Root()), nullptr);
+        EXPECT_NE(anim.Root().FindComponent<ClipAnimator>(), nullptr);
     }
     for (int lotClass = 0; lotClass < SkinCatalogue::kLotClasses; ++lotClass) {
         const rr::Template envi = SkinCatalogue::Environment(lotClass, 3);
@@ -65,12 +55,12 @@ TEST(SkinCatalogue, PedestriansEnvironmentsTrailsAndCoinHaveTheirNamedParts) {
         EXPECT_FALSE(event.Root().children.front()->active);
     }
     const rr::Template trail = SkinCatalogue::Trail(13);
-    ASSERT_NE(Find<rr::ParticleSystem>(trail.Root()), nullptr);
-    EXPECT_FALSE(Find<rr::ParticleSystem>(trail.Root())->settings.playOnAwake);
+    ASSERT_NE(trail.Root().FindComponent<rr::ParticleSystem>(), nullptr);
+    EXPECT_FALSE(trail.Root().FindComponent<rr::ParticleSystem>()->settings.playOnAwake);
     const rr::Template coin = SkinCatalogue::Coin();
     EXPECT_EQ(coin.Name(), "ParticleCoin");
-    ASSERT_NE(Find<rr::ParticleSystem>(coin.Root()), nullptr);
-    EXPECT_FALSE(Find<rr::ParticleSystem>(coin.Root())->settings.playOnAwake);
+    ASSERT_NE(coin.Root().FindComponent<rr::ParticleSystem>(), nullptr);
+    EXPECT_FALSE(coin.Root().FindComponent<rr::ParticleSystem>()->settings.playOnAwake);
 }
 
 TEST(SkinCatalogue, ASavedIdOutsideTheCatalogueFallsBackToSkinZeroWithALogLine) {
