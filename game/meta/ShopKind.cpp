@@ -10,14 +10,34 @@
 namespace {
 
 const std::array<ShopKind, 4> kKinds = {{
-    {SkinCounts::kCar, SavedKeys::CAR_OWNED_PREFIX, &DataGame::kSavedCar, SavedKeys::CAR_PRICE, 300,
-     &ObjectPooling::GetImgCar, true},
-    {SkinCounts::kTrail, SavedKeys::TRAIL_OWNED_PREFIX, &DataGame::kSavedTrail, SavedKeys::TRAIL_PRICE, 250,
-     &ObjectPooling::GetImgTrail, false},
-    {SkinCounts::kMan, SavedKeys::MAN_OWNED_PREFIX, &DataGame::kSavedMan, SavedKeys::MAN_PRICE, 150,
-     &ObjectPooling::GetImgMan, true},
-    {SkinCounts::kEnvi, SavedKeys::ENVI_OWNED_PREFIX, &DataGame::kSavedEnvi, SavedKeys::ENVI_PRICE, 200,
-     &ObjectPooling::GetImgEnvi, false},
+    {SkinCounts::kCar,
+     SavedKeys::CAR_OWNED_PREFIX,
+     &DataGame::kSavedCar,
+     {SavedKeys::CAR_PRICE, 100, 100, ShopKind::kPriceCeiling},
+     300,
+     &ObjectPooling::GetImgCar,
+     true},
+    {SkinCounts::kTrail,
+     SavedKeys::TRAIL_OWNED_PREFIX,
+     &DataGame::kSavedTrail,
+     {SavedKeys::TRAIL_PRICE, 400, 400, ShopKind::kPriceCeiling},
+     250,
+     &ObjectPooling::GetImgTrail,
+     false},
+    {SkinCounts::kMan,
+     SavedKeys::MAN_OWNED_PREFIX,
+     &DataGame::kSavedMan,
+     {SavedKeys::MAN_PRICE, 150, 150, ShopKind::kPriceCeiling},
+     150,
+     &ObjectPooling::GetImgMan,
+     true},
+    {SkinCounts::kEnvi,
+     SavedKeys::ENVI_OWNED_PREFIX,
+     &DataGame::kSavedEnvi,
+     {SavedKeys::ENVI_PRICE, 500, 500, ShopKind::kPriceCeiling},
+     200,
+     &ObjectPooling::GetImgEnvi,
+     false},
 }};
 
 std::string OwnedKey(const ShopKind& kind, int id) {
@@ -49,9 +69,9 @@ std::vector<int> ShopKind::NotOwned() const {
 }
 
 int ShopKind::Price() const {
-    return rr::Preferences::Shared().GetInt(priceKey);
+    return price.Read();
 }
 
-void ShopKind::SetPrice(int price) const {
-    rr::Preferences::Shared().SetInt(priceKey, price);
+void ShopKind::SetPrice(int value) const {
+    price.Write(value);
 }

@@ -14,10 +14,15 @@
 #include <vector>
 
 struct ShopKind {
+    static constexpr int kPriceCeiling = 1'000'000;
+
     int count = 0;
     std::string_view ownedPrefix; // owned key = prefix + id, holding exactly 1
     const SavedInt* inUse = nullptr;
-    std::string_view priceKey;
+    // The coin price of the next purchase: from the first price (what an
+    // absent key reads) up to kPriceCeiling; a damaged save reads within it,
+    // so a price can never pay the player.
+    SavedInt price;
     int priceStep = 0; // added to the price by every coin purchase
     std::uint32_t (ObjectPooling::*icon)(int) const = nullptr;
     bool coinsBuy = false; // false: the not-available state covers the coin purchase

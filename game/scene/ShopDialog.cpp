@@ -29,9 +29,10 @@ constexpr glm::vec2 kPurchaseSize{430.0f, 170.0f};
 constexpr float kPurchaseY = -620.0f;
 
 constexpr glm::vec4 kClear{0.0f};
-constexpr glm::vec4 kSlotFace{1.0f, 1.0f, 1.0f, 1.0f};
+// Light enough for the darkest icon, dark enough for the white ones.
+constexpr glm::vec4 kSlotFace{0.80f, 0.87f, 0.95f, 1.0f};
 constexpr glm::vec4 kLockShade{0.20f, 0.16f, 0.14f, 0.62f};
-constexpr glm::vec4 kHighlight{1.0f, 0.85f, 0.20f, 1.0f};
+constexpr glm::vec4 kHighlight{1.0f, 0.86f, 0.15f, 0.6f};
 constexpr glm::vec4 kGrey{0.62f, 0.60f, 0.58f, 1.0f};
 constexpr glm::vec4 kBlue{0.22f, 0.55f, 0.95f, 1.0f};
 constexpr glm::vec4 kPurple{0.55f, 0.38f, 0.85f, 1.0f};
@@ -46,19 +47,15 @@ rr::Image& Cover(const UiKit& kit, rr::Transform& parent, const std::string& nam
     return cover;
 }
 
-// One grid slot, the template of all of them: the icon and "Set N" on a white
-// card, the highlight rim under it, the check mark in its corner and the lock
-// over it all. The lock is a silent button, so a skin not owned cannot be
+// One grid slot, the template of all of them: the icon and "Set N" on a pale
+// card, the check mark in its corner, the lock over them and the highlight
+// over everything. The lock is a silent button, so a skin not owned cannot be
 // tapped on.
 rr::Template Slot(const UiKit& kit, rr::Transform& parent) {
     rr::Image& face = Cover(kit, parent, "itemShop", kSlotSize, kSlotFace, 30.0f);
     face.outlineWidth = 6.0f;
     face.outlineColour = UiPalette::kPanelEdge;
     rr::Transform& slot = face.GetTransform();
-
-    rr::Image& choose = kit.Shape(slot, "itemChoose", {0.0f, 0.0f}, kSlotSize + 26.0f, kHighlight, 40.0f);
-    choose.GetTransform().SetSiblingIndex(0);
-    choose.GetGameObject().SetActive(false);
 
     rr::Image& icon =
         kit.Rect(slot, "icon", {0.0f, 18.0f}, {64.0f, 64.0f}).GetGameObject().AddComponent<rr::Image>();
@@ -82,6 +79,13 @@ rr::Template Slot(const UiKit& kit, rr::Transform& parent) {
     silent.interactable = false;
     silent.disabledTint = glm::vec4(1.0f);
 
+    // The highlight lies over the lock too, so the shuffle's cursor reads as
+    // clearly on a locked skin as on an owned one.
+    rr::Image& choose = kit.Shape(slot, "itemChoose", {0.0f, 0.0f}, kSlotSize + 16.0f, kHighlight, 36.0f);
+    choose.outlineWidth = 12.0f;
+    choose.outlineColour = {1.0f, 1.0f, 1.0f, 1.0f};
+    choose.GetGameObject().SetActive(false);
+
     face.GetGameObject().AddComponent<rr::Button>().pressedScale = 0.94f;
     face.GetGameObject().AddComponent<ItemShop>();
     face.GetGameObject().SetActive(false);
@@ -92,9 +96,9 @@ rr::Button& Tab(const UiKit& kit, rr::Transform& panel, const std::string& name,
                 const std::string& caption, glm::vec4 colour) {
     const float x = (static_cast<float>(column) - 1.5f) * (kTabSize.x + 14.0f);
     rr::Button& tab = kit.Button(panel, name, {x, 540.0f}, kTabSize, colour, caption);
-    rr::Image& mark = kit.Shape(tab.GetTransform(), "Choose", {0.0f, 0.0f}, kTabSize + 18.0f, kClear, 40.0f);
-    mark.outlineWidth = 9.0f;
-    mark.outlineColour = UiPalette::kInk;
+    tab.GetTransform().Find("Text")->GetGameObject().GetComponent<rr::Text>()->fontSize = 44.0f;
+    rr::Image& mark = kit.Shape(tab.GetTransform(), "Choose", {0.0f, -kTabSize.y * 0.5f - 22.0f},
+                                {kTabSize.x - 50.0f, 16.0f}, UiPalette::kInk, 8.0f);
     mark.GetGameObject().SetActive(false);
     return tab;
 }
@@ -125,16 +129,16 @@ void BuildPurchases(const UiKit& kit, rr::Transform& panel, ShopManager& shop) {
     shop.btnAds = ads;
 
     rr::Button& cannotBuy = kit.Button(panel, "btnCannotBuy", {-x, kPurchaseY}, kPurchaseSize, kGrey, "");
-    kit.IconImage(cannotBuy.GetTransform(), "Lock", {-140.0f, 0.0f}, 80.0f, IconKind::Lock).colour =
+    kit.IconImage(cannotBuy.GetTransform(), "Lock", {-165.0f, 0.0f}, 80.0f, IconKind::Lock).colour =
         UiPalette::kCaption;
-    kit.HudLabel(cannotBuy.GetTransform(), "Caption", {40.0f, 0.0f}, {300.0f, 130.0f}, "Video only", 54.0f);
+    kit.HudLabel(cannotBuy.GetTransform(), "Caption", {45.0f, 0.0f}, {310.0f, 130.0f}, "Video only", 46.0f);
     cannotBuy.GetGameObject().SetActive(false);
     shop.btnCannotBuy = cannotBuy;
 
     rr::Button& cannotAds = kit.Button(panel, "btnCannotAds", {x, kPurchaseY}, kPurchaseSize, kGrey, "");
-    kit.IconImage(cannotAds.GetTransform(), "Play", {-140.0f, 0.0f}, 80.0f, IconKind::Play).colour =
+    kit.IconImage(cannotAds.GetTransform(), "Play", {-165.0f, 0.0f}, 80.0f, IconKind::Play).colour =
         UiPalette::kCaption;
-    kit.HudLabel(cannotAds.GetTransform(), "Caption", {40.0f, 0.0f}, {300.0f, 130.0f}, "Tomorrow", 54.0f);
+    kit.HudLabel(cannotAds.GetTransform(), "Caption", {45.0f, 0.0f}, {310.0f, 130.0f}, "Tomorrow", 46.0f);
     cannotAds.GetGameObject().SetActive(false);
     shop.btnCannotAds = cannotAds;
 }
@@ -144,7 +148,8 @@ void BuildPurchases(const UiKit& kit, rr::Transform& panel, ShopManager& shop) {
 void BuildHideBanner(const UiKit& kit, rr::Transform& panel, ShopManager& shop) {
     rr::Image& cover = Cover(kit, panel, "hideBanner", kPanelSize, kClear, 0.0f);
     rr::Image& pill =
-        kit.Shape(cover.GetTransform(), "Pill", {0.0f, kPurchaseY}, {700.0f, 150.0f}, UiPalette::kInk, 75.0f);
+        kit.Shape(cover.GetTransform(), "Pill", {0.0f, kPurchaseY},
+                  {2.0f * kPurchaseSize.x + 46.0f, kPurchaseSize.y + 16.0f}, UiPalette::kInk, 60.0f);
     kit.HudLabel(pill.GetTransform(), "Text", {0.0f, 0.0f}, {660.0f, 120.0f}, "Picking a skin...", 64.0f);
     cover.GetGameObject().SetActive(false);
     shop.hideBanner = cover.GetGameObject();

@@ -10,6 +10,7 @@
 #include "game/meta/ShopManager.h"
 #include "tests/game/ui/ScreensFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ protected:
         loop->RunFrames(1);
         shop = ShopManager::instance;
     }
+
+    // A tab opened through its opener; through std::invoke, since g++'s
+    // null-pointer sanitizer misreads a member-pointer call on a member.
+    void OpenTab(void (ShopManager::*open)()) { std::invoke(open, *shop); }
 
     int Int(std::string_view key) const { return prefs.GetInt(key); }
     void SetInt(std::string_view key, int value) { prefs.SetInt(key, value); }

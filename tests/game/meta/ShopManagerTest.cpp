@@ -40,7 +40,7 @@ TEST_P(ShopTabTest, OpensOnItsSkinsWithLocksOnTheUnownedAndTheCheckOnTheOneInUse
     const TabCase& tab = GetParam();
     Own(tab.ownedPrefix, 5);
     SetInt(tab.inUseKey, 5);
-    (shop->*tab.open)();
+    OpenTab(tab.open);
 
     EXPECT_EQ(shop->_shopType, tab.type);
     EXPECT_EQ(ShownSlots(), tab.count);
@@ -65,7 +65,7 @@ TEST_P(ShopTabTest, TappingAnOwnedSkinPutsItOnAndTheLevelWearsIt) {
     StartShop();
     const TabCase& tab = GetParam();
     Own(tab.ownedPrefix, 3);
-    (shop->*tab.open)();
+    OpenTab(tab.open);
     shop->GetItem(3)->btnChoose->onClick.Invoke();
 
     EXPECT_EQ(Int(tab.inUseKey), 3);
@@ -132,7 +132,7 @@ TEST_P(ShopPriceTest, EachCoinPurchaseCostsThePriceShownAndRaisesItForTheNext) {
     StartShop();
     const PriceCase& kind = GetParam();
     data->SetCurrentCoin(10000);
-    (shop->*kind.open)();
+    OpenTab(kind.open);
     int coins = 10000;
     for (const int price : kind.prices) {
         EXPECT_EQ(shop->txtCoin->text, std::to_string(price));
@@ -359,6 +359,34 @@ TEST_F(ShopTest, TheGiftPaysAHundredCoinsAndRestsTheAdButtonMeanwhile) {
     EXPECT_TRUE(shop->btnAds->interactable);
     EXPECT_EQ(Int(SavedKeys::COIN), ShopManager::kGiftCoins);
     EXPECT_TRUE(shop->btnBuy->interactable) << "100 coins buy the first car";
+}
+
+TEST_F(ShopTest, ADamagedSavedPriceReadsAsTheFirstPriceAndNeverPaysThePlayer) {
+    StartShop();
+    SetInt(SavedKeys::CAR_PRICE, -50);
+    data->SetCurrentCoin(300);
+    shop->OpenShopCar();
+    EXPECT_EQ(shop->price, 100);
+    shop->UnlockRandom();
+    EXPECT_EQ(Int(SavedKeys::COIN), 200);
+    EXPECT_EQ(Int(SavedKeys::CAR_PRICE), 400);
+}
+
+// What the chest and the race prize do with a won skin while the shop is
+// closed: its tab, the highlight, then SetItem on its slot.
+TEST_F(ShopTest, APrizePutsASkinOnWhileTheDialogIsClosed) {
+    StartShop();
+    ASSERT_FALSE(Shown(screens->dialogShop));
+    Own(SavedKeys::TRAIL_OWNED_PREFIX, 7);
+    shop->OpenShopTrail();
+    shop->ItemChoose(7);
+    shop->GetItem(7)->SetItem();
+    loop->RunFrames(1);
+    EXPECT_EQ(Int(SavedKeys::TRAIL), 7);
+    EXPECT_EQ(Ticked(), std::vector<int>{7});
+    EXPECT_EQ(CarSkins("Trail"), (std::vector<int>{7, 7}));
+    EXPECT_FALSE(Shown(screens->dialogShop));
+    EXPECT_TRUE(manager->isPlay) << "play goes on";
 }
 
 } // namespace
