@@ -15,6 +15,7 @@
 #include "game/scene/ChallengeAutomation.h"
 #include "game/scene/HeartsAutomation.h"
 #include "game/scene/LoginAutomation.h"
+#include "game/scene/RaceAutomation.h"
 #include "game/scene/ShopAutomation.h"
 #include "game/traffic/CarControler.h"
 #include "game/traffic/CarControler0.h"
@@ -210,6 +211,7 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
     AdsAutomation::Register(server);
     HeartsAutomation::Register(server);
     ChallengeAutomation::Register(server);
+    RaceAutomation::Register(server);
     // The challenge layout last started through challenge-start, for replays
     // and `state`; the commands share it and the server owns them.
     auto challenge = std::make_shared<int>(-1);

@@ -11,6 +11,7 @@
 #include "game/modes/CountDownChallenge.h"
 #include "game/modes/CountDownRushMode.h"
 #include "game/scene/ChallengeDialog.h"
+#include "game/scene/RaceDialog.h"
 #include "game/scene/ShopDialog.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/MoreLives.h"
@@ -321,13 +322,7 @@ void BuildStandAlone(const UiKit& kit, rr::Transform& canvas, CanvasManager& scr
     OnClose(chest, [&screens] { screens.CloseLuckyChest(); });
     screens.dialogChest = chest.root;
 
-    DialogParts board = Frame(kit, canvas, "dialogRaceInfor", "Race Board", IconKind::Trophy);
-    OnClose(board, [&screens] { screens.OpenRaceInfor(false); });
-    screens.dialogRaceInfor = board.root;
-
-    DialogParts prize = Frame(kit, canvas, "dialogRacePrize", "Race Prize", IconKind::Trophy);
-    OnClose(prize, [&screens] { screens.OpenRacePrize(false); });
-    screens.dialogRacePrize = prize.root;
+    RaceDialog::Build(kit, canvas, screens);
 }
 
 void BuildNotices(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {

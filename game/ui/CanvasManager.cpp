@@ -12,6 +12,7 @@
 #include "game/core/WidgetActions.h"
 #include "game/meta/ShopManager.h"
 #include "game/modes/ChallengeManager.h"
+#include "game/modes/RushModeManager.h"
 #include "game/services/MaxAdsClient.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/LoseGame.h"
@@ -254,10 +255,17 @@ void CanvasManager::OpenRaceIntro(bool isOpen) {
     }
     ShowHide::Set(background, isOpen);
     ShowHide::Set(dialogRaceIntro, isOpen);
+    if (RushModeManager* race = RushModeManager::instance) {
+        race->RotateLight(isOpen);
+    }
 }
 
 void CanvasManager::OpenRaceInfor(bool isOpen) {
+    RushModeManager* race = RushModeManager::instance;
     if (!isOpen) {
+        if (race != nullptr) {
+            race->DeleteRace();
+        }
         ShowHide::Set(dialogRaceInfor, false);
         return;
     }
@@ -265,6 +273,10 @@ void CanvasManager::OpenRaceInfor(bool isOpen) {
     if (DataGame::instance != nullptr && DataGame::instance->GetCurrentHeart() <= 0) {
         ShowHide::Set(background1, true);
         ShowHide::Set(dialogMoreLives, true);
+        return;
+    }
+    if (race != nullptr) {
+        race->LoseHeart();
     }
 }
 
