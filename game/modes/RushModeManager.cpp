@@ -213,6 +213,10 @@ void RushModeManager::ShowStandings() {
         const std::string name = runner == player.Get() ? "You" : runner->runnerName;
         label->text =
             std::string(kPlaceText[row]).erase(1, 1) + "   " + name + "   " + std::to_string(runner->level);
+        const rr::Image* icon = runner->GetComponent<rr::Image>();
+        if (rr::Image* dot = standingDots[row].Get(); dot != nullptr && icon != nullptr) {
+            dot->colour = icon->colour;
+        }
     }
 }
 

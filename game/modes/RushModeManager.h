@@ -57,8 +57,10 @@ public:
     std::vector<ScriptableRushModeData> botLevel; // the drawn profiles, in the order of bots
     int curLevel = 0;
     rr::Ref<rr::Text> textLevel;
-    // The board's list under the track: row r-1 names place r.
+    // The board's list under the track: row r-1 names place r, beside a dot
+    // in the colour of that runner's icon.
     std::array<rr::Ref<rr::Text>, kBots + 1> standings;
+    std::array<rr::Ref<rr::Image>, kBots + 1> standingDots;
     rr::Ref<rr::GameObject> prizeLight;
     // The prize dialog: medal i is shown for places 1, 2 and 3-5.
     std::array<rr::Ref<rr::GameObject>, 3> medals;
@@ -82,7 +84,7 @@ public:
     void SetRunnerPosition(Runner& runner);
     // The leader drawn last, on top.
     void SetChildren();
-    // The list under the track, by place: "2nd  Lily  5".
+    // The list under the track, by place: "2nd   Lily   5".
     void ShowStandings();
     // The first bot with rank, else the player.
     Runner* FindRunner(int rank) const;

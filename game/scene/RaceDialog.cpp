@@ -118,6 +118,8 @@ void Board(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens, Rush
             kit.Label(inside, "Place" + std::to_string(row + 1),
                       {0.0f, 10.0f - 68.0f * static_cast<float>(row)}, {700.0f, 64.0f}, "", 44.0f);
         manager.standings[row] = line;
+        manager.standingDots[row] =
+            kit.Shape(line.GetTransform(), "Dot", {-190.0f, 0.0f}, {40.0f, 40.0f}, UiPalette::kShadow, 20.0f);
     }
     manager.dialogRace = panel.GetGameObject();
     manager.raceBoard = root.GetGameObject();

@@ -35,36 +35,43 @@ std::string AllSkinsButOne(int& lines) {
     return script;
 }
 
+// Level 0's one car driven out, the level won and the board's update over:
+// 3 answers.
+const std::string kWinLevel0 = "level-start 0\n"
+                               "drag Level/Cars/0 0 2\n"
+                               "advance 6\n";
+
 TEST(RaceScenarioTest, AWholeRaceWonByThePlayerPutsTheLastSkinOn) {
     const auto dir = TempDir("race-won");
     int saved = 0;
     const std::string own = AllSkinsButOne(saved);
     // Max, Lily, Zoe and Leo: Lily reaches the last step with the player.
-    const GameRun run = RunGame(dir, RaceIntro(own) + "race\n"
-                                                      "click Canvas/dialogRaceIntro/Panel/btnRace\n"
-                                                      "state\n"
-                                                      "advance 1.1\n"
-                                                      "race bots 0 1 2 3\n"
-                                                      "hearts\n"
-                                                      "level-start 0\n"
-                                                      "drag Level/Cars/0 0 2\n"
-                                                      "advance 6\n"
-                                                      "race\n"
-                                                      "advance 4\n"
-                                                      "state\n"
-                                                      "race\n"
-                                                      "race step 14\n"
-                                                      "advance 4.1\n"
-                                                      "race step\n"
-                                                      "advance 4.1\n"
-                                                      "race\n"
-                                                      "click Canvas/dialogRacePrize/Panel/btnClaim\n"
-                                                      "race\n"
-                                                      "shop\n"
-                                                      "state\n");
+    const GameRun run = RunGame(dir, RaceIntro(own) +
+                                         "race\n"
+                                         "click Canvas/dialogRaceIntro/Panel/btnRace\n"
+                                         "state\n"
+                                         "advance 1.1\n"
+                                         "race bots 0 1 2 3\n"
+                                         "hearts\n" +
+                                         kWinLevel0 +
+                                         "race\n"
+                                         "advance 4\n"
+                                         "state\n"
+                                         "race\n"
+                                         "race step 14\n"
+                                         "advance 4.1\n" +
+                                         kWinLevel0 +
+                                         "advance 4\n"
+                                         "race\n"
+                                         "state\n"
+                                         "click Canvas/dialogRacePrize/Panel/btnClaim\n"
+                                         "advance 0.5\n"
+                                         "race\n"
+                                         "shop\n"
+                                         "state\n");
     ASSERT_EQ(run.exitCode, 0);
     const std::size_t at = static_cast<std::size_t>(saved) + 10;
-    ASSERT_EQ(run.answers.size(), at + 22);
+    ASSERT_EQ(run.answers.size(), at + 26);
     const nlohmann::json& intro = run.answers[at];
     EXPECT_TRUE(intro["intro"]);
     EXPECT_GT(intro["lightAngle"], 0.0) << "the light turns while the introduction is open";
@@ -87,7 +94,7 @@ TEST(RaceScenarioTest, AWholeRaceWonByThePlayerPutsTheLastSkinOn) {
     EXPECT_TRUE(Has(after["dialogs"], "dialogRaceInfor"));
     EXPECT_FALSE(run.answers[at + 12]["textLevelShown"]) << "the step label goes with the panel";
 
-    const nlohmann::json& finished = run.answers[at + 17];
+    const nlohmann::json& finished = run.answers[at + 19];
     EXPECT_EQ(finished["player"]["level"], 15);
     EXPECT_EQ(finished["bots"][1]["level"], 15);
     EXPECT_EQ(finished["player"]["rank"], 1) << "the player wins a tie on the last step";
@@ -99,13 +106,19 @@ TEST(RaceScenarioTest, AWholeRaceWonByThePlayerPutsTheLastSkinOn) {
     EXPECT_EQ(finished["prize"]["medal"], 0);
     EXPECT_EQ(finished["prize"]["skin"]["type"], 3) << "the only skin left: a trail";
     EXPECT_EQ(finished["prize"]["skin"]["index"], 13);
+    const nlohmann::json& held = run.answers[at + 20];
+    EXPECT_EQ(held["win"], "waiting") << "the last level's win screen waits for the claim";
+    EXPECT_FALSE(Has(held["dialogs"], "dialogWin"));
 
-    const nlohmann::json& over = run.answers[at + 19];
+    const nlohmann::json& over = run.answers[at + 23];
     EXPECT_FALSE(over["running"]);
     EXPECT_EQ(over["player"]["level"], 0);
     EXPECT_EQ(over["player"]["x"], -380.0) << "every runner back at the left edge";
-    EXPECT_EQ(run.answers[at + 20]["inUse"]["trail"], 13) << "the prize is put on through the shop";
-    EXPECT_EQ(run.answers[at + 21]["coins"], run.answers[at + 11]["coins"]) << "a skin prize pays no coins";
+    EXPECT_EQ(run.answers[at + 24]["inUse"]["trail"], 13) << "the prize is put on through the shop";
+    const nlohmann::json& last = run.answers[at + 25];
+    EXPECT_EQ(last["win"], "done");
+    EXPECT_TRUE(Has(last["dialogs"], "dialogWin"));
+    EXPECT_EQ(last["coins"], after["coins"]) << "a skin prize pays no coins";
     std::filesystem::remove_all(dir);
 }
 

@@ -78,6 +78,11 @@ protected:
         }
         race->player = scene.CreateGameObject("Player", &track.GetTransform()).AddComponent<Runner>();
         race->textLevel = scene.CreateGameObject("textLevel", &panel.GetTransform()).AddComponent<rr::Text>();
+        for (std::size_t row = 0; row < race->standings.size(); ++row) {
+            race->standings[row] =
+                scene.CreateGameObject("Place" + std::to_string(row), &panel.GetTransform())
+                    .AddComponent<rr::Text>();
+        }
         race->textRank = scene.CreateGameObject("textRank", &object.GetTransform()).AddComponent<rr::Text>();
         race->textClaim =
             scene.CreateGameObject("textClaim", &object.GetTransform()).AddComponent<rr::Text>();
@@ -104,8 +109,9 @@ protected:
     // The bots' profiles, by table index, in the order of bots.
     void Pin(std::array<int, 4> indices) {
         race->botLevel.clear();
-        for (int index : indices) {
-            race->botLevel.push_back(race->datas.GetItem(index));
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            race->botLevel.push_back(race->datas.GetItem(indices[i]));
+            race->bots[i]->SetName(race->botLevel.back().name, RushModeManager::kPlayerName);
         }
     }
 
@@ -246,6 +252,9 @@ TEST_F(RaceTest, AWonLevelMovesEveryoneAndTheBoardSlidesInAndBack) {
         << "each bot on entry 0 of its ladder";
     EXPECT_EQ(race->player->rank, 3);
     EXPECT_EQ(race->bots[0]->GetTransform().SiblingIndex(), 4u) << "the leader is drawn last";
+    EXPECT_EQ(race->standings[0]->text, "1st   Ann   3");
+    EXPECT_EQ(race->standings[2]->text, "3rd   You   1");
+    EXPECT_EQ(race->standings[4]->text, "5th   Bo   1") << "the earlier of two bots on a step places behind";
     Advance(3.0);
     EXPECT_FALSE(race->IsUpdating());
     EXPECT_FALSE(race->textLevel->GetGameObject().ActiveSelf());
