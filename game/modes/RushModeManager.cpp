@@ -5,6 +5,7 @@
 #include "engine/timing/Waits.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/ObjectPooling.h"
+#include "game/core/WidgetActions.h"
 #include "game/meta/ShopKind.h"
 #include "game/meta/ShopManager.h"
 #include "game/modes/CountDownChallenge.h"
@@ -28,12 +29,6 @@ constexpr std::array<PrizeItemType::SkinType, 4> kSkinKinds{
 void SetLabel(const rr::Ref<rr::Text>& label, const std::string& text) {
     if (rr::Text* target = label.Get()) {
         target->text = text;
-    }
-}
-
-void Show(const rr::Ref<rr::GameObject>& object, bool isShown) {
-    if (rr::GameObject* target = object.Get()) {
-        target->SetActive(isShown);
     }
 }
 
@@ -97,21 +92,35 @@ void RushModeManager::Init() {
 }
 
 void RushModeManager::SetRunnerRank(int level) {
-    if (mRankIE) {
-        StopCoroutine(mRankIE);
-    }
+    StopRankUpdate();
     mRankIE = StartCoroutine(setRunnerRank(level));
 }
 
+void RushModeManager::StopRankUpdate() {
+    if (!mRankIE) {
+        return;
+    }
+    // Cut short: the panel goes back where it rests at once.
+    StopCoroutine(mRankIE);
+    mRankIE = {};
+    if (rr::GameObject* panel = dialogRace.Get()) {
+        rr::Tweens::Kill(panel->GetTransform());
+        panel->GetTransform().SetPosition(mParked);
+    }
+    if (rr::Text* label = textLevel.Get()) {
+        label->GetGameObject().SetActive(false);
+    }
+}
+
 rr::Routine RushModeManager::setRunnerRank(int level) {
-    rr::GameObject* panel = dialogRace.Get();
-    const glm::vec3 parked = panel != nullptr ? panel->GetTransform().Position() : glm::vec3(0.0f);
-    mParked = parked;
+    if (rr::GameObject* panel = dialogRace.Get()) {
+        mParked = panel->GetTransform().Position();
+    }
     curLevel = level == -1 ? curLevel + 1 : level;
     if (Runner* you = player.Get()) {
         you->level = curLevel;
     }
-    if (panel != nullptr) {
+    if (rr::GameObject* panel = dialogRace.Get()) {
         co_await rr::Tweens::LocalMove(panel->GetTransform(), glm::vec3(0.0f), kSlideSeconds)
             .SetEase(rr::Ease::OutBack)
             .WaitForCompletion();
@@ -126,8 +135,8 @@ rr::Routine RushModeManager::setRunnerRank(int level) {
     SetLabel(textLevel,
              "Level " + std::to_string(player ? player->level : curLevel) + "/" + std::to_string(MAX_LEVEL));
     co_await rr::WaitForSeconds(kBoardSeconds - kSlideSeconds);
-    if (panel != nullptr && dialogRace.Get() == panel) {
-        co_await rr::Tweens::Move(panel->GetTransform(), parked, kSlideSeconds)
+    if (rr::GameObject* panel = dialogRace.Get()) {
+        co_await rr::Tweens::Move(panel->GetTransform(), mParked, kSlideSeconds)
             .SetEase(rr::Ease::InBack)
             .WaitForCompletion();
     }
@@ -258,7 +267,7 @@ void RushModeManager::EndRace() {
              std::string("You finished in ") + kPlaceText[static_cast<std::size_t>(rank - 1)] + " place");
     const std::size_t shown = static_cast<std::size_t>(std::min(rank, 3) - 1);
     for (std::size_t i = 0; i < medals.size(); ++i) {
-        Show(medals[i], i == shown);
+        WidgetActions::Show(medals[i], i == shown);
     }
     if (rank == 1) {
         racePrize = RacePrize::SKIN;
@@ -317,18 +326,7 @@ void RushModeManager::GetPrize() {
 }
 
 void RushModeManager::DeleteRace() {
-    if (mRankIE) {
-        // Left mid-update: the panel goes back where it rests at once.
-        StopCoroutine(mRankIE);
-        mRankIE = {};
-        if (rr::GameObject* panel = dialogRace.Get()) {
-            rr::Tweens::Kill(panel->GetTransform());
-            panel->GetTransform().SetPosition(mParked);
-        }
-        if (rr::Text* label = textLevel.Get()) {
-            label->GetGameObject().SetActive(false);
-        }
-    }
+    StopRankUpdate();
     if (Runner* you = player.Get()) {
         you->level = 0;
         SetRunnerPosition(*you);

@@ -50,7 +50,6 @@ public:
     RacePrize racePrize = RacePrize::COIN;
     rr::Ref<rr::RectTransform> runnersParent; // the track; its width spans the steps
     rr::Ref<rr::GameObject> dialogRace;       // the panel that slides in after a win
-    rr::Ref<rr::GameObject> raceBoard;        // the board dialog, up while a race runs
     rr::Ref<Runner> player;
     std::array<rr::Ref<Runner>, kBots> bots;
     ScriptableRushModeDatas datas;
@@ -112,6 +111,8 @@ public:
 
 private:
     rr::Routine setRunnerRank(int level);
+    // Ends a running standings update with the panel back at rest.
+    void StopRankUpdate();
     void PlaceRunner(Runner& runner, int& place);
     std::vector<Runner*> Bots() const;
 

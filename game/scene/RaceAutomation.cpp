@@ -59,7 +59,7 @@ rr::AutomationReply Reply() {
     return rr::AutomationReply::Ok(RaceAutomation::State());
 }
 
-rr::AutomationReply Start(RushModeManager&) {
+rr::AutomationReply Start() {
     CanvasManager& canvas = *CanvasManager::instance;
     if (!Shown(canvas.dialogRaceIntro)) {
         return rr::AutomationReply::Error("race start presses the introduction's button: open it first");
@@ -125,7 +125,7 @@ rr::AutomationReply Run(const Arguments& args) {
         return Reply();
     }
     if (word == "start" && args.size() == 1) {
-        return Start(*race);
+        return Start();
     }
     if (word == "step" && args.size() <= 2) {
         return Step(*race, args);

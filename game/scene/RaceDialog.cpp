@@ -122,7 +122,6 @@ void Board(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens, Rush
             kit.Shape(line.GetTransform(), "Dot", {-190.0f, 0.0f}, {40.0f, 40.0f}, UiPalette::kShadow, 20.0f);
     }
     manager.dialogRace = panel.GetGameObject();
-    manager.raceBoard = root.GetGameObject();
     root.GetGameObject().SetActive(false);
     screens.dialogRaceInfor = root.GetGameObject();
 }

@@ -412,6 +412,19 @@ TEST_F(RaceTest, LeavingMidUpdatePutsEveryoneAtTheStartAndTheBoardAway) {
     EXPECT_EQ(screens->prizesOpened, 0) << "a race left gives no prize";
 }
 
+TEST_F(RaceTest, AnUpdateStartedDuringAnotherStillSlidesBackToWhereThePanelRests) {
+    StartWith(FourFollowers());
+    NewRace();
+    Pin({0, 1, 2, 3});
+    race->SetRunnerRank(-1);
+    Advance(0.6);
+    race->SetRunnerRank(-1);
+    Advance(4.1);
+    EXPECT_EQ(race->curLevel, 2);
+    EXPECT_NEAR(race->dialogRace->GetTransform().Position().y, kParked.y, 0.5f)
+        << "not where the first slide had got to";
+}
+
 TEST_F(RaceTest, TheLightTurnsAFullCircleEveryThreeSecondsUntilStopped) {
     StartWith(FourFollowers());
     rr::GameObject& light = loop->GetScene().CreateGameObject("prizeLight");
