@@ -14,6 +14,7 @@
 #include "game/core/LevelControl.h"
 #include "game/core/LotSize.h"
 #include "game/core/ObjectPooling.h"
+#include "game/core/RaceStandings.h"
 #include "game/core/TaskCounters.h"
 #include "game/services/Analytics.h"
 
@@ -281,6 +282,11 @@ rr::Routine GameManager::WinRoutine() {
         canvas->PlayWinEff();
     }
     co_await rr::WaitForSeconds(3.0f);
+    if (RaceStandings* race = RaceStandings::current; race != nullptr && race->IsRunning()) {
+        race->SetRunnerRank(-1);
+        // The board slides in, shows the new standings and slides out again.
+        co_await rr::WaitForSeconds(kRaceBoardSeconds);
+    }
     // A dialog opened meanwhile, or the race prize, holds the win screen back.
     co_await rr::WaitUntil([this] { return isPlay && !(screens && screens->IsRacePrizeOpen()); });
     if (mode == Mode::DEFAULT) {

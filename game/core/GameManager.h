@@ -35,6 +35,8 @@ public:
     static constexpr std::string_view kLevelName = "Level";
     // Number of level templates played in turn.
     static constexpr int MAX_LEVEL = 71;
+    // How long a won level waits on the race board before its win screen.
+    static constexpr float kRaceBoardSeconds = 4.5f;
 
     // The controller of the level in play; set on the first frame and by every
     // normal InitLevel; cleared when that controller is destroyed.

@@ -19,6 +19,7 @@
 #include "game/scene/HeartsAutomation.h"
 #include "game/scene/IconsAutomation.h"
 #include "game/scene/LoginAutomation.h"
+#include "game/scene/RaceAutomation.h"
 #include "game/scene/ShopAutomation.h"
 #include "game/scene/TasksAutomation.h"
 #include "game/traffic/CarControler.h"
@@ -239,6 +240,7 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
     ChallengeAutomation::Register(server);
     IconsAutomation::Register(server);
     TasksAutomation::Register(server);
+    RaceAutomation::Register(server);
     // The challenge layout last started through challenge-start, for replays
     // and `state`; the commands share it and the server owns them.
     auto challenge = std::make_shared<int>(-1);

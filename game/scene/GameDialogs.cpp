@@ -13,6 +13,7 @@
 #include "game/scene/ChallengeDialog.h"
 #include "game/scene/ChestDialog.h"
 #include "game/scene/DailyDialog.h"
+#include "game/scene/RaceDialog.h"
 #include "game/scene/ShopDialog.h"
 #include "game/scene/TaskBoardDialog.h"
 #include "game/scene/TaskPanelDialog.h"
@@ -336,13 +337,7 @@ void BuildStandAlone(const UiKit& kit, rr::Transform& canvas, CanvasManager& scr
 
     ChestDialog::Build(kit, canvas, screens);
 
-    DialogParts board = Frame(kit, canvas, "dialogRaceInfor", "Race Board", IconKind::Trophy);
-    OnClose(board, [&screens] { screens.OpenRaceInfor(false); });
-    screens.dialogRaceInfor = board.root;
-
-    DialogParts prize = Frame(kit, canvas, "dialogRacePrize", "Race Prize", IconKind::Trophy);
-    OnClose(prize, [&screens] { screens.OpenRacePrize(false); });
-    screens.dialogRacePrize = prize.root;
+    RaceDialog::Build(kit, canvas, screens);
 }
 
 void BuildNotices(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {

@@ -14,6 +14,7 @@
 #include "game/meta/DailyTaskManager.h"
 #include "game/meta/ShopManager.h"
 #include "game/modes/ChallengeManager.h"
+#include "game/modes/RushModeManager.h"
 #include "game/services/MaxAdsClient.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/LoseGame.h"
@@ -259,10 +260,17 @@ void CanvasManager::OpenRaceIntro(bool isOpen) {
     }
     ShowHide::Set(background, isOpen);
     ShowHide::Set(dialogRaceIntro, isOpen);
+    if (RushModeManager* race = RushModeManager::instance) {
+        race->RotateLight(isOpen);
+    }
 }
 
 void CanvasManager::OpenRaceInfor(bool isOpen) {
+    RushModeManager* race = RushModeManager::instance;
     if (!isOpen) {
+        if (race != nullptr) {
+            race->DeleteRace();
+        }
         ShowHide::Set(dialogRaceInfor, false);
         return;
     }
@@ -270,6 +278,10 @@ void CanvasManager::OpenRaceInfor(bool isOpen) {
     if (DataGame::instance != nullptr && DataGame::instance->GetCurrentHeart() <= 0) {
         ShowHide::Set(background1, true);
         ShowHide::Set(dialogMoreLives, true);
+        return;
+    }
+    if (race != nullptr) {
+        race->LoseHeart();
     }
 }
 

@@ -32,6 +32,22 @@ inline bool Has(const nlohmann::json& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
+// Past the level that unlocks the modes (its hand seen), after a reload, with
+// a connection and the login calendar closed: the mode dialog opened and its
+// button pressed, 10 answers.
+inline std::string OpenFromModeDialog(const std::string& button) {
+    return "prefs-set LEVEL int 5\n"
+           "prefs-set TUTOR_MINIGAME int 1\n"
+           "scene-reload\n"
+           "network on\n"
+           "loading-skip\n"
+           "login close\n"
+           "click Canvas/groupBtn/btnMiniGame\n"
+           "advance 0.2\n"
+           "click Canvas/dialogMiniGame/Panel/" +
+           button + "\nadvance 0.2\n";
+}
+
 inline GameRun RunGame(const std::filesystem::path& dataDir, const std::string& script,
                        const std::string& extra = "") {
     const auto scriptFile = dataDir / "script.txt";

@@ -7,18 +7,8 @@
 
 namespace {
 
-// Past the level that unlocks the modes, the login calendar closed, then the
-// challenge screen open: 10 answers.
-const std::string kChallengeScreen = "prefs-set LEVEL int 5\n"
-                                     "prefs-set TUTOR_MINIGAME int 1\n"
-                                     "scene-reload\n"
-                                     "network on\n"
-                                     "loading-skip\n"
-                                     "login close\n"
-                                     "click Canvas/groupBtn/btnMiniGame\n"
-                                     "advance 0.2\n"
-                                     "click Canvas/dialogMiniGame/Panel/btnChallenge\n"
-                                     "advance 0.2\n";
+// The challenge screen open: 10 answers.
+const std::string kChallengeScreen = OpenFromModeDialog("btnChallenge");
 
 // Spends, each followed by the lose-heart beat: two answers each.
 std::string Spends(int count) {
