@@ -201,7 +201,10 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
     }
     // The live window's scene follows the machine's pace; pictures taken
     // (screenshots, the automation's `screenshot`) stay at full quality.
-    RenderQualityGovernor governor;
+    const glm::ivec2 opening = window.DrawableSize();
+    RenderQualityGovernor::Rules rules;
+    rules.floorScale = RenderQualityGovernor::FloorFor(std::min(opening.x, opening.y));
+    RenderQualityGovernor governor(rules);
     const bool adaptive = !options.renderScale;
     RenderQuality quality;
     if (options.renderScale) {

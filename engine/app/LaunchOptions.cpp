@@ -148,8 +148,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
                 return std::nullopt;
             }
             double scale = 0.0;
-            if (!AutomationArgs::ParseDouble(*text, scale) || !(scale >= 0.5 && scale <= 1.0)) {
-                outError = "--render-scale takes a scale from 0.5 to 1, not '" + std::string(*text) + "'";
+            if (!AutomationArgs::ParseDouble(*text, scale) || !(scale >= 0.25 && scale <= 1.0)) {
+                outError = "--render-scale takes a scale from 0.25 to 1, not '" + std::string(*text) + "'";
                 return std::nullopt;
             }
             options.renderScale = static_cast<float>(scale);
@@ -196,7 +196,7 @@ std::string LaunchOptions::HelpText() {
            "                    one command per frame; with --screenshot, all before the shot\n"
            "  --fps-report S    in the window: close after S seconds and print the frame rate,\n"
            "                    frame-time percentiles and the 3D scene's render scale\n"
-           "  --render-scale S  in the window: draw the 3D scene at scale S (0.5 to 1) instead of\n"
+           "  --render-scale S  in the window: draw the 3D scene at scale S (0.25 to 1) instead of\n"
            "                    following the frame rate\n"
            "  --seed N          seed of the random source (default 1)\n"
            "  --scene NAME      the scene to run: game (default) or demo\n"

@@ -37,7 +37,7 @@ struct LaunchOptions {
     // prints its frame rate, frame-time percentiles and render scale.
     std::optional<double> fpsReport;
     // --render-scale S: the window draws its 3-D scene at this fixed scale
-    // (0.5..1; full shadows at 1) instead of following the frame rate.
+    // (0.25..1; full shadows at 1) instead of following the frame rate.
     std::optional<float> renderScale;
 
     // Parses argv; on a bad option, or options that do not go together

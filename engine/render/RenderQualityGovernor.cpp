@@ -6,6 +6,8 @@ namespace rr {
 namespace {
 
 constexpr float kScaleStep = 0.1f;
+constexpr float kReadableSide = 270.0f;
+constexpr float kLowestFloor = 0.25f;
 constexpr double kSlow = 1.1;   // a median over this share of the budget drops
 constexpr double kFit = 0.85;   // a drop aims under this share
 constexpr double kRoomy = 0.75; // a rise must be estimated under this share
@@ -26,6 +28,10 @@ RenderQualityGovernor::RenderQualityGovernor(const Rules& rules) : mRules(rules)
     }
     mCalmNeeded.assign(mSteps.size(), std::max(1, rules.calmWindows));
     mWindow.reserve(static_cast<std::size_t>(std::max(1, rules.windowFrames)));
+}
+
+float RenderQualityGovernor::FloorFor(int pixels) {
+    return std::clamp(kReadableSide / static_cast<float>(std::max(pixels, 1)), kLowestFloor, 1.0f);
 }
 
 const RenderQuality& RenderQualityGovernor::Quality() const {

@@ -28,8 +28,15 @@ public:
         int calmWindows = 3;     // good windows in a row before a step up, at first
         int maxCalmWindows = 48; // the most that repeated drops make it
         int settleFrames = 2;    // frames ignored after a change
-        float floorScale = 0.5f; // below half, the cars' edges blur into each other
+        float floorScale = 0.5f; // see FloorFor
     };
+
+    // The lowest scale for a window whose shorter side has `pixels`: the
+    // scene keeps at least 270 pixels across, what half of the 540-wide
+    // window gives, where the 15x25 lot's cars are still about ten pixels
+    // wide (fewer, and they blur into each other), and never less than a
+    // quarter, past which a stretch shows its blocks. At most 1.
+    static float FloorFor(int pixels);
 
     RenderQualityGovernor() : RenderQualityGovernor(Rules{}) {}
     explicit RenderQualityGovernor(const Rules& rules);

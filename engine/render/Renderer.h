@@ -69,7 +69,8 @@ struct RenderStats {
 // background where nothing was drawn (CameraBackground), blended meshes back
 // to front, particles, then the overlay on the finished image. The 3D passes
 // go to an offscreen buffer (FrameTarget), multisampled or filtered after
-// (Antialiasing); the overlay draws its own smooth edges. The overlay is
+// (Antialiasing), and may be drawn smaller and stretched (RenderQuality); the
+// overlay draws its own smooth edges at the frame's own pixels. The overlay is
 // built first, so that what lies under a canvas stays out of the 3D passes;
 // its models are drawn between its quads, each over the finished image with
 // a depth buffer cleared inside its rect, so a model sits on the quads before

@@ -108,6 +108,23 @@ TEST(RenderQualityGovernorTest, TheFloorAndTheWindowFollowTheRules) {
     EXPECT_TRUE(outcome.last.cheapShadows);
 }
 
+TEST(RenderQualityGovernorTest, TheFloorKeepsTheSceneReadableOnEveryWindow) {
+    struct Case {
+        int shorterSide;
+        float floor;
+        float lowestStep; // what a hopeless machine ends at
+    };
+    for (const Case c : {Case{540, 0.5f, 0.5f}, Case{1080, 0.25f, 0.3f}, Case{720, 0.375f, 0.4f},
+                         Case{2160, 0.25f, 0.3f}, Case{200, 1.0f, 1.0f}}) {
+        SCOPED_TRACE(c.shorterSide);
+        EXPECT_FLOAT_EQ(RenderQualityGovernor::FloorFor(c.shorterSide), c.floor);
+        RenderQualityGovernor::Rules rules;
+        rules.floorScale = RenderQualityGovernor::FloorFor(c.shorterSide);
+        const Outcome outcome = RunPhases({{200, 500.0}}, RenderQualityGovernor(rules));
+        EXPECT_FLOAT_EQ(outcome.last.scale, c.lowestStep);
+    }
+}
+
 TEST(RenderQualityGovernorTest, TheBudgetIsTheOneOfEachFrame) {
     // 25 ms is slow at 60 frames per second and fine at 30.
     RenderQualityGovernor governor;
