@@ -178,7 +178,7 @@ Offscreen& Context() {
 }
 
 void BM_RenderLot(benchmark::State& state, const char* name, Movers movers, int width, int height,
-                  Motion motion, Variant variant = Variant::Full) {
+                  Motion motion, Variant variant = Variant::Full, RenderQuality quality = {}) {
     Offscreen& offscreen = Context();
     if (!offscreen.renderers[static_cast<std::size_t>(variant)]) {
         state.SkipWithError("no offscreen OpenGL context (needs EGL and Mesa)");
@@ -209,7 +209,7 @@ void BM_RenderLot(benchmark::State& state, const char* name, Movers movers, int 
         }
         const double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const double processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        renderer.Render(width, height);
+        renderer.Render(width, height, quality);
         glFinish();
         mainCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
         processCpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
@@ -262,6 +262,27 @@ BENCHMARK_CAPTURE(BM_RenderLot, cars_box_shadows_1080x1920_moving, "cars_box_sha
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_moving_msaa, "cars_1080x1920_moving_msaa", Movers::Cars, 1080,
                   1920, Motion::OneMoving, Variant::Msaa)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// What the window's governor steps down to on a small machine.
+BENCHMARK_CAPTURE(BM_RenderLot, cars_540x960_moving_cheap_shadows, "cars_540x960_moving_cheap_shadows",
+                  Movers::Cars, 540, 960, Motion::OneMoving, Variant::Full, RenderQuality{1.0f, true})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_540x960_moving_scale_0_7, "cars_540x960_moving_scale_0_7", Movers::Cars,
+                  540, 960, Motion::OneMoving, Variant::Full, RenderQuality{0.7f, true})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_540x960_moving_scale_0_5, "cars_540x960_moving_scale_0_5", Movers::Cars,
+                  540, 960, Motion::OneMoving, Variant::Full, RenderQuality{0.5f, true})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_moving_scale_0_7, "cars_1080x1920_moving_scale_0_7",
+                  Movers::Cars, 1080, 1920, Motion::OneMoving, Variant::Full, RenderQuality{0.7f, true})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_moving_scale_0_5, "cars_1080x1920_moving_scale_0_5",
+                  Movers::Cars, 1080, 1920, Motion::OneMoving, Variant::Full, RenderQuality{0.5f, true})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_no_shadows, "cars_1080x1920_no_shadows", Movers::Cars, 1080,

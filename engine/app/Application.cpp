@@ -5,6 +5,7 @@
 #include "engine/app/AutomationServer.h"
 #include "engine/app/EngineCommands.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/FrameRateReport.h"
 #include "engine/app/ScriptFeed.h"
 #include "engine/app/UiAutomation.h"
 #include "engine/app/Window.h"
@@ -16,6 +17,7 @@
 #include "engine/base/SystemClock.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/render/RenderQualityGovernor.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/UnusedAssets.h"
@@ -195,13 +197,24 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
         Log::Error("Cannot read the script " + options.script->string());
         return 1;
     }
+    // The live window's scene follows the machine's pace; pictures taken
+    // (screenshots, the automation's `screenshot`) stay at full quality.
+    const glm::ivec2 opening = window.DrawableSize();
+    RenderQualityGovernor::Rules rules;
+    rules.floorScale = RenderQualityGovernor::FloorFor(std::min(opening.x, opening.y));
+    RenderQualityGovernor governor(rules);
+    const bool adaptive = !options.renderScale;
+    RenderQuality quality;
+    if (options.renderScale) {
+        quality = {*options.renderScale, *options.renderScale < 1.0f};
+    }
     // Frames run by an automation command (advance, click) are shown too.
-    loop.SetRenderer([&window, &renderer, first = true]() mutable {
+    loop.SetRenderer([&window, &renderer, &quality, first = true]() mutable {
         if (window.IsMinimized()) {
             return;
         }
         const glm::ivec2 size = window.DrawableSize();
-        renderer.Render(size.x, size.y);
+        renderer.Render(size.x, size.y, quality);
         window.Present();
         if (std::exchange(first, false)) {
             const std::chrono::duration<double, std::milli> startUp =
@@ -212,9 +225,12 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
     });
 
     using Clock = std::chrono::steady_clock;
+    const Clock::time_point opened = Clock::now();
     Clock::time_point last =
-        Clock::now() - std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(ApplicationSettings::TargetFrameSeconds()));
+        opened - std::chrono::duration_cast<Clock::duration>(
+                     std::chrono::duration<double>(ApplicationSettings::TargetFrameSeconds()));
+    FrameRateReport report;
+    bool measured = false; // the first frame's time is made up
     while (window.PumpEvents(&loop.GetPointerRouter()) && !automation.QuitRequested()) {
         // The window stays open after the script's end, until it is closed.
         if (const std::optional<std::string> line = script.NextLine()) {
@@ -229,16 +245,30 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
         const Clock::time_point now = Clock::now();
         const std::chrono::duration<double> delta = now - last;
         last = now;
+        if (std::exchange(measured, true)) {
+            report.Add(delta.count(), quality);
+        }
+        if (options.fpsReport && std::chrono::duration<double>(now - opened).count() >= *options.fpsReport) {
+            break;
+        }
         loop.RunFrame(static_cast<float>(delta.count()));
 
+        // The work of the frame, not the pacing after it, tells whether the
+        // machine keeps up.
+        const std::chrono::duration<double> spent = Clock::now() - last;
+        if (adaptive) {
+            quality = governor.OnFrame(spent.count(), ApplicationSettings::TargetFrameSeconds());
+        }
         // Vsync usually holds the frame; where it does not (or while
         // minimised, or below the refresh rate) sleep out the rest of it
         // rather than spin.
-        const std::chrono::duration<double> spent = Clock::now() - last;
         std::this_thread::sleep_for(
             std::chrono::duration<double>(ApplicationSettings::PacingSleep(spent.count())));
     }
     loop.SetRenderer({});
+    if (options.fpsReport) {
+        std::cout << report.Line() << std::endl;
+    }
     return 0;
 }
 

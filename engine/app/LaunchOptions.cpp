@@ -130,6 +130,29 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             }
             options.screenshotAt = seconds;
             atGiven = true;
+        } else if (option == "--fps-report") {
+            const auto text = value();
+            if (!text) {
+                return std::nullopt;
+            }
+            double seconds = 0.0;
+            if (!AutomationArgs::ParseDouble(*text, seconds) ||
+                !(seconds > 0.0 && seconds <= kMaxScreenshotAt)) {
+                outError = "--fps-report takes seconds above 0 up to 86400, not '" + std::string(*text) + "'";
+                return std::nullopt;
+            }
+            options.fpsReport = seconds;
+        } else if (option == "--render-scale") {
+            const auto text = value();
+            if (!text) {
+                return std::nullopt;
+            }
+            double scale = 0.0;
+            if (!AutomationArgs::ParseDouble(*text, scale) || !(scale >= 0.25 && scale <= 1.0)) {
+                outError = "--render-scale takes a scale from 0.25 to 1, not '" + std::string(*text) + "'";
+                return std::nullopt;
+            }
+            options.renderScale = static_cast<float>(scale);
         } else if (option == "--size") {
             const auto text = value();
             if (!text) {
@@ -151,6 +174,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
         outError = "--screenshot renders and --headless does not; choose one";
         return std::nullopt;
     }
+    if (options.fpsReport && (options.headless || options.screenshot)) {
+        outError = "--fps-report measures the window; it goes with neither --headless nor --screenshot";
+        return std::nullopt;
+    }
     if (atGiven && !options.screenshot) {
         outError = "--at goes with --screenshot FILE";
         return std::nullopt;
@@ -167,6 +194,10 @@ std::string LaunchOptions::HelpText() {
            "  --size WxH        pixel size of the window or the screenshot (default 540x960)\n"
            "  --script FILE     read automation commands from FILE instead of stdin; in the window,\n"
            "                    one command per frame; with --screenshot, all before the shot\n"
+           "  --fps-report S    in the window: close after S seconds and print the frame rate,\n"
+           "                    frame-time percentiles and the 3D scene's render scale\n"
+           "  --render-scale S  in the window: draw the 3D scene at scale S (0.25 to 1) instead of\n"
+           "                    following the frame rate\n"
            "  --seed N          seed of the random source (default 1)\n"
            "  --scene NAME      the scene to run: game (default) or demo\n"
            "  --data-dir DIR    where the saved game lives (default $RINGROAD_DATA_DIR,\n"

@@ -33,9 +33,16 @@ struct LaunchOptions {
     // --size WxH: drawable size of the window or the screenshot (each side
     // kMinSide..kMaxSide); the Screen's default when absent.
     std::optional<Size> size;
+    // --fps-report SECONDS: the window closes after that many seconds and
+    // prints its frame rate, frame-time percentiles and render scale.
+    std::optional<double> fpsReport;
+    // --render-scale S: the window draws its 3-D scene at this fixed scale
+    // (0.25..1; full shadows at 1) instead of following the frame rate.
+    std::optional<float> renderScale;
 
     // Parses argv; on a bad option, or options that do not go together
-    // (--screenshot with --headless, --at without --screenshot), returns
+    // (--screenshot with --headless, --at without --screenshot, --fps-report
+    // without the window), returns
     // nullopt with a one-line reason.
     static std::optional<LaunchOptions> Parse(int argc, const char* const* argv, std::string& outError);
     static std::string HelpText();

@@ -185,14 +185,14 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &mInstanceBuffer);
 }
 
-void Renderer::Render(int width, int height) {
-    if (DrawFrame(width, height)) {
+void Renderer::Render(int width, int height, const RenderQuality& quality) {
+    if (DrawFrame(width, height, quality)) {
         mTarget->CopyTo(0);
     }
 }
 
-Bitmap Renderer::RenderToBitmap(int width, int height) {
-    if (!DrawFrame(width, height)) {
+Bitmap Renderer::RenderToBitmap(int width, int height, const RenderQuality& quality) {
+    if (!DrawFrame(width, height, quality)) {
         return {};
     }
     Bitmap image;
@@ -214,9 +214,11 @@ Bitmap Renderer::RenderToBitmap(int width, int height) {
     return image;
 }
 
-bool Renderer::DrawFrame(int width, int height) {
+bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality) {
     mStats = {};
-    if (width <= 0 || height <= 0 || !mTarget->Prepare(width, height, mSettings.samples)) {
+    const float scale = std::clamp(quality.scale, 0.0f, 1.0f);
+    mStats.sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(width, height) * scale)));
+    if (width <= 0 || height <= 0 || !mTarget->Prepare(width, height, mStats.sceneSize, mSettings.samples)) {
         return false;
     }
     if (++mFrames % kSweepInterval == 0) {
@@ -236,6 +238,7 @@ bool Renderer::DrawFrame(int width, int height) {
 
     bool shadows = false;
     Eye eye;
+    FitShadowMapSide(quality.cheapShadows);
     if (camera != nullptr) {
         eye = {camera->ProjectionMatrix() * camera->ViewMatrix(), camera->Position(), camera->Forward()};
         mRenderers.clear();
@@ -257,7 +260,7 @@ bool Renderer::DrawFrame(int width, int height) {
     mTarget->BindScene();
     ClearScene(background);
     if (camera != nullptr) {
-        UseMeshProgram(eye, lightDirection, light, shadows);
+        UseMeshProgram(eye, lightDirection, light, shadows, quality.cheapShadows);
         DrawMeshes(mOpaque);
     }
     // After the opaque surfaces, so that only the sky that shows is shaded.
@@ -276,13 +279,14 @@ bool Renderer::DrawFrame(int width, int height) {
         glDisable(GL_DEPTH_TEST);
     }
 
-    FinishScene(width, height);
+    FinishScene();
     DrawOverlay(width, height);
     glBindVertexArray(0);
     return true;
 }
 
-void Renderer::UseMeshProgram(const Eye& eye, glm::vec3 lightDirection, const Light& light, bool shadows) {
+void Renderer::UseMeshProgram(const Eye& eye, glm::vec3 lightDirection, const Light& light, bool shadows,
+                              bool cheapShadows) {
     GlProgram& program = *mMeshProgram;
     program.Use();
     program.Set("uViewProjection", eye.viewProjection);
@@ -298,6 +302,7 @@ void Renderer::UseMeshProgram(const Eye& eye, glm::vec3 lightDirection, const Li
         program.Set("uNormalOffset", mShadowMap->TexelWorldSize() * 1.5f);
         const float step = mSettings.shadowSoftness / static_cast<float>(mShadowMap->Size());
         program.Set("uShadowTexel", glm::vec2(step));
+        program.Set("uCheapShadows", cheapShadows ? 1 : 0);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -385,7 +390,7 @@ void Renderer::DrawOverlayModel(const OverlayModel& model, int width, int height
     glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::FinishScene(int width, int height) {
+void Renderer::FinishScene() {
     // Before the overlay, the meshes counted are the scene's. A scene of sky
     // alone (the splash, the loading screen) has no edge the filter would
     // touch, and its shader is a software rasteriser's longest compile: the
@@ -395,19 +400,19 @@ void Renderer::FinishScene(int width, int height) {
         mTarget->Resolve();
         return;
     }
-    mTarget->BindPlain();
+    mTarget->BindFiltered();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     mFxaaProgram->Use();
     mFxaaProgram->Set("uScene", 0);
-    mFxaaProgram->Set("uTexel",
-                      glm::vec2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
+    mFxaaProgram->Set("uTexel", 1.0f / glm::vec2(mStats.sceneSize));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, mTarget->SceneTexture());
     glBindVertexArray(mEmptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++mStats.drawCalls;
+    mTarget->Upscale();
 }
 
 void Renderer::CollectMeshes(const std::vector<MeshRenderer*>& renderers, const Eye& eye,
@@ -556,6 +561,18 @@ void Renderer::BuildBatches() {
     glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mInstances.size() * sizeof(RenderInstance)),
                  mInstances.empty() ? nullptr : mInstances.data(), GL_STREAM_DRAW);
+}
+
+// Cheap shadows draw a map of half the side: a quarter of the fill each time
+// a moving car or pedestrian makes it redraw, the cost that does not shrink
+// with the render scale.
+void Renderer::FitShadowMapSide(bool cheap) {
+    const int side = cheap ? mSettings.shadowMapSize / 2 : mSettings.shadowMapSize;
+    if (!mShadowMap || mShadowMap->Size() == side) {
+        return;
+    }
+    mShadowMap = std::make_unique<ShadowMap>(side);
+    mShadowKey.clear(); // the new map holds nothing yet
 }
 
 bool Renderer::FitShadows(glm::vec3 lightDirection) {

@@ -3,6 +3,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderInstance.h"
+#include "engine/render/RenderQuality.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,7 @@ struct RenderStats {
     int quads = 0;         // overlay quads
     int overlayModels = 0; // 3D models drawn inside the overlay
     std::size_t triangles = 0;
+    glm::ivec2 sceneSize{0}; // pixels of the 3D passes (the frame's, at full scale)
 };
 
 // Draws the scene as Camera::Main() sees it, then the 2D overlay.
@@ -67,7 +69,8 @@ struct RenderStats {
 // background where nothing was drawn (CameraBackground), blended meshes back
 // to front, particles, then the overlay on the finished image. The 3D passes
 // go to an offscreen buffer (FrameTarget), multisampled or filtered after
-// (Antialiasing); the overlay draws its own smooth edges. The overlay is
+// (Antialiasing), and may be drawn smaller and stretched (RenderQuality); the
+// overlay draws its own smooth edges at the frame's own pixels. The overlay is
 // built first, so that what lies under a canvas stays out of the 3D passes;
 // its models are drawn between its quads, each over the finished image with
 // a depth buffer cleared inside its rect, so a model sits on the quads before
@@ -92,11 +95,14 @@ public:
     ~Renderer();
 
     // Draws one frame into the window's framebuffer of width x height pixels
-    // (the caller presents it). The frame loop's render phase.
-    void Render(int width, int height);
-    // Draws the same frame offscreen and reads it back; an empty Bitmap (logged)
-    // when the frame cannot be drawn.
-    Bitmap RenderToBitmap(int width, int height);
+    // (the caller presents it), the 3D scene at `quality`. The frame loop's
+    // render phase.
+    void Render(int width, int height, const RenderQuality& quality = {});
+    // Draws the same frame offscreen and reads it back: the pixels Render
+    // shows at that quality. Screenshots keep the full quality, the same
+    // pixels on every machine. An empty Bitmap (logged) when the frame cannot
+    // be drawn.
+    Bitmap RenderToBitmap(int width, int height, const RenderQuality& quality = {});
 
     // The process-wide overlay hook (the UI module sets it; an empty function
     // removes it). Kept while no renderer exists, so the UI may be built first.
@@ -121,21 +127,23 @@ private:
     explicit Renderer(const RendererSettings& settings);
     bool Build();
     // Draws into the frame target, leaving its resolved image bound.
-    bool DrawFrame(int width, int height);
+    bool DrawFrame(int width, int height, const RenderQuality& quality);
     // model: the overlay model the renderers belong to, or nullptr for the scene's.
     void CollectMeshes(const std::vector<MeshRenderer*>& renderers, const Eye& eye,
                        const OverlayModel* model);
     void BuildBatches();
-    void UseMeshProgram(const Eye& eye, glm::vec3 lightDirection, const Light& light, bool shadows);
+    void UseMeshProgram(const Eye& eye, glm::vec3 lightDirection, const Light& light, bool shadows,
+                        bool cheapShadows = false);
     void DrawBlended();
     void DrawOverlay(int width, int height);
     void DrawOverlayModel(const OverlayModel& model, int width, int height);
+    void FitShadowMapSide(bool cheap);
     bool FitShadows(glm::vec3 lightDirection);
     void DrawShadowCasters(glm::vec3 lightDirection);
     void ClearScene(const CameraBackground* background);
     void DrawBackground(const CameraBackground* background);
     void DrawMeshes(const std::vector<Batch>& batches);
-    void FinishScene(int width, int height);
+    void FinishScene();
 
     RendererSettings mSettings;
     RenderStats mStats;

@@ -2,6 +2,8 @@
 
 #include "engine/render/internal/Gl.h"
 
+#include <glm/glm.hpp>
+
 namespace rr {
 
 // The offscreen framebuffers a frame is drawn through: a scene buffer (colour
@@ -9,8 +11,10 @@ namespace rr {
 // scene (resolved from multisampling, or filtered by FXAA, or copied), takes
 // the overlay (its depth buffer serves the overlay's 3D models), and is either copied to the window or read
 // back. Going through the plain buffer lets the window's own framebuffer have any format, and makes a shown
-// frame and a captured one the same pixels. Resized lazily to the frame's size. Needs the GL context current
-// for its whole life.
+// frame and a captured one the same pixels. The scene buffer may be smaller than the plain one (a reduced
+// render scale): the finished scene is then stretched into it with linear filtering, through a scene-sized
+// buffer where a filter or a multisample resolve needs one first. Resized lazily to the frame's size. Needs
+// the GL context current for its whole life.
 class FrameTarget {
 public:
     FrameTarget() = default;
@@ -18,18 +22,23 @@ public:
     FrameTarget& operator=(const FrameTarget&) = delete;
     ~FrameTarget();
 
-    // Makes the buffers width x height; samples > 1 makes the scene buffer
+    // Makes the plain buffer width x height and the scene buffer scene.x x
+    // scene.y (at most as big); samples > 1 makes the scene buffer
     // multisampled, otherwise its colour is a texture a filter can read.
     // False (logged once) when the driver refuses them.
-    bool Prepare(int width, int height, int samples);
+    bool Prepare(int width, int height, glm::ivec2 scene, int samples);
     // Binds the scene buffer for drawing.
     void BindScene() const;
-    // Copies (resolving samples) the scene into the plain buffer, and binds
-    // that for drawing and reading.
+    // Copies (resolving samples, stretching) the scene into the plain buffer,
+    // and binds that for drawing and reading.
     void Resolve() const;
-    // Binds the plain buffer for drawing and reading, leaving its contents
-    // to the caller (a filter pass reading SceneTexture()).
-    void BindPlain() const;
+    // Binds a scene-sized buffer for a filter pass reading SceneTexture() to
+    // draw into; Upscale() then carries its picture to the plain buffer.
+    void BindFiltered() const;
+    // Stretches what BindFiltered() received into the plain buffer (nothing
+    // to do at full scale, where that was the plain buffer), and binds the
+    // plain buffer for drawing and reading.
+    void Upscale() const;
     // The scene's colour as a texture; 0 when multisampled.
     GLuint SceneTexture() const { return mSceneTexture; }
     // Copies the plain buffer to framebuffer `target` (0 is the window's) of
@@ -38,9 +47,13 @@ public:
 
 private:
     void Release();
+    bool Scaled() const { return mScene != glm::ivec2(mWidth, mHeight); }
+    void BindPlain() const;
+    static void Blit(GLuint from, glm::ivec2 fromSize, GLuint to, glm::ivec2 toSize, GLenum filter);
 
     int mWidth = 0;
     int mHeight = 0;
+    glm::ivec2 mScene{0};
     int mSamples = 0;
     bool mFailed = false;
     GLuint mSceneFramebuffer = 0;
@@ -49,7 +62,10 @@ private:
     GLuint mSceneDepth = 0;
     GLuint mPlainFramebuffer = 0;
     GLuint mPlainColour = 0;
-    GLuint mPlainDepth = 0; // when multisampled; else the scene's depth serves
+    GLuint mPlainDepth = 0; // when multisampled or scaled; else the scene's depth serves
+    // Scene-sized, when scaled: the filter's output or the resolved samples.
+    GLuint mFilteredFramebuffer = 0;
+    GLuint mFilteredColour = 0;
 };
 
 } // namespace rr

@@ -56,6 +56,7 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform float uShadowStrength; // 0 when shadows are off
 uniform vec2 uShadowTexel;     // filter step in shadow-map uv
+uniform int uCheapShadows;     // one comparison instead of nine
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uTexture;
 uniform int uTextured;
@@ -67,7 +68,8 @@ uniform float uGloss;
 out vec4 outColour;
 
 // Nine bilinear comparisons a step apart: together a smooth tent over four
-// by four steps, soft without the speckle of sparse taps.
+// by four steps, soft without the speckle of sparse taps. Cheap shadows take
+// the middle one alone, a texel-wide edge for a ninth of the sampling.
 float Sunlit(vec3 coord) {
     if (uShadowStrength <= 0.0 || uReceiveShadows == 0 || coord.x <= 0.0 || coord.y <= 0.0 || coord.x >= 1.0 ||
         coord.y >= 1.0) {
@@ -75,6 +77,9 @@ float Sunlit(vec3 coord) {
     }
     // Beyond the far plane is behind every caster: compare as the far plane.
     coord.z = min(coord.z, 1.0);
+    if (uCheapShadows != 0) {
+        return texture(uShadowMap, coord);
+    }
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y) {
         for (int x = -1; x <= 1; ++x) {

@@ -10,9 +10,11 @@
 #include "engine/render/TextureRegistry.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
 #include "engine/ui/UiModel.h"
 #include "engine/ui/UiParticles.h"
 
@@ -103,6 +105,20 @@ protected:
         GameObject& object = GetScene().CreateGameObject("Sun");
         object.GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 0, 1)));
         return object.AddComponent<Light>();
+    }
+
+    // A sun coming down at 45 degrees along +x, full-strength shadows, over a
+    // 12-unit grey ground that casts none (and has no highlight, which would
+    // differ from probe to probe).
+    Light& AddSunOverGround() {
+        Light& sun = AddLight({1, -1, 0});
+        sun.shadowStrength = 1.0f;
+        GameObject& ground = GetScene().CreateGameObject("Ground");
+        MeshRenderer& plane =
+            ground.AddComponent<MeshRenderer>(std::make_shared<MeshData>(MeshLibrary::Plane({12, 12})),
+                                              Material{.colour = {0.7f, 0.7f, 0.7f, 1}, .gloss = 0});
+        plane.castShadows = false;
+        return sun;
     }
 
     Bitmap Draw() {
@@ -249,6 +265,66 @@ TEST_F(RendererTest, EdgesAreSmoothedWithEitherAntialiasing) {
     }
 }
 
+// The live window may draw the scene smaller; the overlay, which the player
+// reads and presses, must stay on the window's own pixels, and a frame at
+// full quality after it must not remember the smaller one.
+TEST_F(RendererTest, AReducedQualityShrinksTheSceneAloneAndLeavesTheOverlayAsItWas) {
+    const Camera& camera = AddCamera({0, 10, 0}, {90, 0, 0});
+    AddSunOverGround();
+    AddBox({0, 1.5f, 0}, {1, 1, 1}, Material{.colour = {0.9f, 0.9f, 0.9f, 1}});
+    // Odd edges and a soft outline: a quad drawn at a smaller size and
+    // stretched would not land on these pixels.
+    Renderer::SetOverlay([](QuadBatch& batch) {
+        batch.quads.push_back({.min = {3, 5},
+                               .max = {16, 14},
+                               .colour = {0, 1, 0, 1},
+                               .cornerRadius = 3.0f,
+                               .outlineWidth = 1.5f,
+                               .outlineColour = {0, 0, 0, 1}});
+    });
+    const Bitmap full = Draw();
+    ASSERT_FALSE(full.Empty());
+
+    struct Case {
+        Antialiasing mode;
+        RenderQuality quality;
+        glm::ivec2 sceneSize;
+    };
+    const Case cases[] = {
+        {Antialiasing::Fxaa, {1.0f, true}, {kWidth, kHeight}}, {Antialiasing::Fxaa, {0.5f, true}, {32, 48}},
+        {Antialiasing::Fxaa, {0.7f, false}, {45, 67}},         {Antialiasing::Msaa, {0.6f, true}, {38, 58}},
+        {Antialiasing::None, {0.5f, false}, {32, 48}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "antialiasing " << static_cast<int>(c.mode) << ", scale " << c.quality.scale
+                     << (c.quality.cheapShadows ? ", cheap shadows" : ""));
+        const auto renderer = Renderer::Create({.antialiasing = c.mode});
+        ASSERT_NE(renderer, nullptr);
+        const Bitmap frame = renderer->RenderToBitmap(kWidth, kHeight, c.quality);
+        ASSERT_EQ(frame.width, kWidth);
+        ASSERT_EQ(frame.height, kHeight);
+        EXPECT_EQ(renderer->LastStats().sceneSize, c.sceneSize);
+        const float boxTop = Luminance(frame, ScreenPixel(camera, {0, 2, 0}));
+        const float inShadow = Luminance(frame, ScreenPixel(camera, {1.5f, 0, 0}));
+        const float open = Luminance(frame, ScreenPixel(camera, {-3, 0, 0}));
+        EXPECT_GT(boxTop, 150.0f) << "the box is where it was";
+        EXPECT_LT(inShadow, open * 0.8f) << "and so is its shadow";
+        int differing = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 22; ++x) {
+                differing += frame.PixelAt(x, y) == full.PixelAt(x, y) ? 0 : 1;
+            }
+        }
+        EXPECT_TRUE(ColourNear(frame, {9, 9}, {0, 1, 0}));
+        if (c.mode == Antialiasing::Fxaa) {
+            EXPECT_EQ(differing, 0) << "the quad and the plain ground around it are the full frame's";
+            EXPECT_EQ(renderer->RenderToBitmap(kWidth, kHeight).rgba, full.rgba)
+                << "a full frame after a reduced one";
+        }
+    }
+}
+
 TEST_F(RendererTest, BackgroundIsThePlainColourOrTheGradient) {
     struct Case {
         const char* name;
@@ -294,16 +370,9 @@ TEST_F(RendererTest, LitFacesFollowTheLightAndShadowsFallAlongIt) {
         loop.reset();
         loop = std::make_unique<FrameLoop>();
         const Camera& camera = AddCamera({0, 10, 0}, {90, 0, 0});
-        Light& sun = AddLight({1, -1, 0});
+        Light& sun = AddSunOverGround();
         ASSERT_NEAR(glm::distance(sun.Direction(), glm::normalize(glm::vec3(1, -1, 0))), 0.0f, 1e-4f);
         sun.shadows = c.shadows;
-        sun.shadowStrength = 1.0f;
-        GameObject& ground = GetScene().CreateGameObject("Ground");
-        // No highlight on the ground: it would differ from probe to probe.
-        MeshRenderer& plane =
-            ground.AddComponent<MeshRenderer>(std::make_shared<MeshData>(MeshLibrary::Plane({12, 12})),
-                                              Material{.colour = {0.7f, 0.7f, 0.7f, 1}, .gloss = 0});
-        plane.castShadows = false;
         AddBox({0, 1.5f, 0}, {1, 1, 1}, Material{.colour = {0.9f, 0.9f, 0.9f, 1}});
 
         const Bitmap frame = Draw();
@@ -326,13 +395,7 @@ TEST_F(RendererTest, LitFacesFollowTheLightAndShadowsFallAlongIt) {
 // shadow behind where the caster was.
 TEST_F(RendererTest, ShadowsFollowACasterThatMovesAndAreKeptWhileNothingDoes) {
     const Camera& camera = AddCamera({0, 10, 0}, {90, 0, 0});
-    Light& sun = AddLight({1, -1, 0});
-    sun.shadowStrength = 1.0f;
-    GameObject& ground = GetScene().CreateGameObject("Ground");
-    MeshRenderer& plane =
-        ground.AddComponent<MeshRenderer>(std::make_shared<MeshData>(MeshLibrary::Plane({12, 12})),
-                                          Material{.colour = {0.7f, 0.7f, 0.7f, 1}, .gloss = 0});
-    plane.castShadows = false;
+    Light& sun = AddSunOverGround();
     MeshRenderer& box = AddBox({0, 1.5f, -2}, {1, 1, 1}, Material{});
     const glm::vec3 first(1.5f, 0, -2);
     const glm::vec3 second(1.5f, 0, 2);
@@ -589,6 +652,37 @@ TEST_F(UiLayerRenderTest, AModelStandsOnThePanelBeforeItAndUnderTheButtonAfterIt
     model.GetGameObject().SetActive(false);
     EXPECT_TRUE(ColourNear(Draw(), {40, 62}, kGrey)) << "a hidden model draws nothing";
     EXPECT_EQ(sRenderer->LastStats().overlayModels, 0);
+}
+
+// The window may draw its scene smaller; the UI stays on the window's pixels,
+// so every pixel that shows the button is one where a press finds it.
+TEST_F(UiLayerRenderTest, AtAReducedQualityTheUiIsDrawnWhereItIsPressed) {
+    Transform& model = Rect(*panel, "Model", {8, 8}, {40, 40});
+    model.GetGameObject().AddComponent<UiModel>();
+    GameObject& crate = GetScene().CreateGameObject("Crate", &model);
+    crate.GetTransform().SetLocalScale(glm::vec3(30.0f));
+    crate.AddComponent<MeshRenderer>(std::make_shared<MeshData>(MeshLibrary::Box({1, 1, 1})), kUnlitRed);
+    Transform& button = Image(*panel, "Button", {-9, -13}, {21, 11}, {0, 1, 0});
+    const Button& press = button.GetGameObject().AddComponent<Button>();
+    const Bitmap full = Draw();
+
+    const Bitmap reduced = sRenderer->RenderToBitmap(kWidth, kHeight, {0.5f, true});
+    ASSERT_FALSE(reduced.Empty());
+    int shown = 0;
+    int missed = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (ColourNear(reduced, {x, y}, {0, 1, 0})) {
+                ++shown;
+                const glm::vec2 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                missed += UiInput::HitTest(centre).handler == &press ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GE(shown, 19 * 9) << "the button shows whole";
+    EXPECT_EQ(missed, 0) << "pixels of the button where a press would miss it";
+    EXPECT_EQ(reduced.rgba, full.rgba)
+        << "with sky alone behind the UI, the reduced frame is the full one to the byte";
 }
 
 TEST_F(UiLayerRenderTest, MeshesAndParticlesUnderACanvasStayOutOfTheScene) {

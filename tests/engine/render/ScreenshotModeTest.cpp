@@ -128,6 +128,7 @@ TEST(ScreenshotModeTest, CommandLineOfTheRenderingModes) {
         const char* error; // nullptr: parses
         std::optional<LaunchOptions::Size> size;
         double at;
+        std::optional<double> fpsReport = std::nullopt;
     };
     const Case cases[] = {
         {{"--screenshot", "a.png"}, nullptr, std::nullopt, 0.0},
@@ -158,6 +159,24 @@ TEST(ScreenshotModeTest, CommandLineOfTheRenderingModes) {
          "--size takes WIDTHxHEIGHT in pixels, each from 16 to 8192, not '540x960x2'",
          std::nullopt,
          0.0},
+        {{"--fps-report", "12.5", "--size", "1080x1920"},
+         nullptr,
+         LaunchOptions::Size{1080, 1920},
+         0.0,
+         12.5},
+        {{"--render-scale", "0.2"},
+         "--render-scale takes a scale from 0.25 to 1, not '0.2'",
+         std::nullopt,
+         0.0},
+        {{"--fps-report", "0"}, "--fps-report takes seconds above 0 up to 86400, not '0'", std::nullopt, 0.0},
+        {{"--fps-report", "5", "--headless"},
+         "--fps-report measures the window; it goes with neither --headless nor --screenshot",
+         std::nullopt,
+         0.0},
+        {{"--screenshot", "a.png", "--fps-report", "5"},
+         "--fps-report measures the window; it goes with neither --headless nor --screenshot",
+         std::nullopt,
+         0.0},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"ringroad"};
@@ -181,6 +200,7 @@ TEST(ScreenshotModeTest, CommandLineOfTheRenderingModes) {
             EXPECT_EQ(options->size->height, c.size->height);
         }
         EXPECT_DOUBLE_EQ(options->screenshotAt, c.at);
+        EXPECT_EQ(options->fpsReport, c.fpsReport);
     }
 }
 
