@@ -58,7 +58,7 @@ public:
     HeadlessGame()
         : mClock(rr::SystemClock().NowUtc()), mPrefs(mStore), mAudio(rr::AudioDevice::Mode::Headless) {
         rr::Log::SetConsoleEnabled(false);
-        rr::Random::InitState(mOptions.seed);
+        rr::Random::InitState(mOptions.SeedOr(1));
         rr::WallClock::SetCurrent(&mClock);
         rr::Preferences::Install(&mPrefs);
         rr::RegisterUiAutomation(mCommands);

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <thread>
 #include <utility>
 
@@ -122,7 +123,7 @@ int Application::Run(const LaunchOptions& options, const GameSetup& setup) {
         Screen::SetSize(options.size->width, options.size->height);
     }
 
-    Random::InitState(options.seed);
+    Random::InitState(options.SeedOr(std::random_device{}()));
     if (options.offline) {
         NetworkReachability::SetOverride(false);
     }

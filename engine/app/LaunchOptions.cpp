@@ -198,7 +198,8 @@ std::string LaunchOptions::HelpText() {
            "                    frame-time percentiles and the 3D scene's render scale\n"
            "  --render-scale S  in the window: draw the 3D scene at scale S (0.25 to 1) instead of\n"
            "                    following the frame rate\n"
-           "  --seed N          seed of the random source (default 1)\n"
+           "  --seed N          seed of the random source (default 1 headless and\n"
+           "                    for screenshots, a fresh one in the window)\n"
            "  --scene NAME      the scene to run: game (default) or demo\n"
            "  --data-dir DIR    where the saved game lives (default $RINGROAD_DATA_DIR,\n"
            "                    else $XDG_DATA_HOME/ringroad, else ~/.local/share/ringroad)\n"
@@ -227,6 +228,13 @@ std::optional<std::filesystem::path> LaunchOptions::ResolveDataDir(std::string& 
     outError = "cannot tell where to keep the saved game: HOME is not an absolute folder; "
                "pass --data-dir DIR or set RINGROAD_DATA_DIR";
     return std::nullopt;
+}
+
+std::uint32_t LaunchOptions::SeedOr(std::uint32_t entropy) const {
+    if (seed) {
+        return *seed;
+    }
+    return headless || screenshot ? 1u : entropy;
 }
 
 } // namespace rr

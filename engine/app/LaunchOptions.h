@@ -23,7 +23,8 @@ struct LaunchOptions {
     bool offline = false;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dataDir;
-    std::uint32_t seed = 1;
+    // --seed N: the random source's seed; see SeedOr.
+    std::optional<std::uint32_t> seed;
     // --scene NAME: which scene the game builds (the game knows the names).
     std::string scene = "game";
     // --screenshot FILE: render offscreen and write the frame as a PNG.
@@ -39,6 +40,12 @@ struct LaunchOptions {
     // --render-scale S: the window draws its 3-D scene at this fixed scale
     // (0.25..1; full shadows at 1) instead of following the frame rate.
     std::optional<float> renderScale;
+
+    // The seed to start the random source with: --seed when given; else 1
+    // for headless and screenshot runs, so that scripts and tests replay
+    // exactly; else entropy, so that a player's window draws other bots,
+    // prizes and tasks at every launch.
+    std::uint32_t SeedOr(std::uint32_t entropy) const;
 
     // Parses argv; on a bad option, or options that do not go together
     // (--screenshot with --headless, --at without --screenshot, --fps-report

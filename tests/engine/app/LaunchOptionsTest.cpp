@@ -93,5 +93,31 @@ TEST_F(LaunchOptionsDataDirTest, AnEmptyDataDirIsRefused) {
     EXPECT_NE(error.find("--data-dir"), std::string::npos) << error;
 }
 
+// Scripts and tests replay one seed; a player's window does not: the same
+// bots, prizes and tasks at every launch would show.
+TEST_F(LaunchOptionsDataDirTest, OnlyTheWindowStartsFromAFreshSeed) {
+    constexpr std::uint32_t kEntropy = 12345;
+    struct Case {
+        std::vector<const char*> args;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {
+        {{}, kEntropy},
+        {{"--seed", "7"}, 7},
+        {{"--headless"}, 1},
+        {{"--headless", "--seed", "0"}, 0},
+        {{"--screenshot", "shot.png"}, 1},
+        {{"--screenshot", "shot.png", "--seed", "9"}, 9},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> args = c.args;
+        args.insert(args.end(), {"--data-dir", "/tmp/ringroad-seed-test"});
+        std::string error;
+        const std::optional<LaunchOptions> options = Parse(args, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_EQ(options->SeedOr(kEntropy), c.seed) << (c.args.empty() ? "window" : c.args.front());
+    }
+}
+
 } // namespace
 } // namespace rr
