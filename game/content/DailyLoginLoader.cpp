@@ -10,10 +10,13 @@ namespace {
 
 DailyPrize ReadPrize(const DataReader& prize) {
     prize.AllowOnly({"type", "quantity"});
-    // Skin cards wait for the shop to hand out a skin; until then a table may
-    // only give coins and tickets, in the order of DailyLoginType.
-    return {static_cast<DailyLoginType>(prize.Choice("type", {"COIN", "TICKET"})),
-            prize.Int("quantity", {1, DailyLoginLoader::kMaxQuantity})};
+    // In the order of DailyLoginType.
+    const auto type = static_cast<DailyLoginType>(prize.Choice("type", {"COIN", "TICKET", "SKIN"}));
+    const int quantity = prize.Int("quantity", {1, DailyLoginLoader::kMaxQuantity});
+    if (type == DailyLoginType::SKIN && quantity != 1) {
+        prize.Fail("quantity", "a skin card gives one skin");
+    }
+    return {type, quantity};
 }
 
 ScriptableDailyLoginData ReadDay(const DataReader& day) {

@@ -78,6 +78,8 @@ rr::Sprite Make(IconKind kind) {
         return rr::Sprite(U'\uF11B');
     case IconKind::Vibrate:
         return rr::Sprite(U'\uF10B');
+    case IconKind::Gift:
+        return rr::Sprite(U'\uF06B');
     case IconKind::NoSignal:
         return rr::Sprite(U'\uF1EB');
     }
@@ -99,8 +101,8 @@ const rr::Sprite& GameIcons::Of(IconKind kind) {
 
 std::string_view GameIcons::Name(IconKind kind) {
     static constexpr std::string_view kNames[] = {
-        "coin",   "ticket", "heart", "gear",  "shop",  "chest", "calendar", "trophy",  "lock",    "check",
-        "replay", "skip",   "play",  "close", "sound", "hand",  "mode",     "vibrate", "nosignal"};
+        "coin",   "ticket", "heart", "gear",  "shop",  "chest", "calendar", "trophy",  "lock", "check",
+        "replay", "skip",   "play",  "close", "sound", "hand",  "mode",     "vibrate", "gift", "nosignal"};
     return kNames[static_cast<int>(kind)];
 }
 

@@ -26,6 +26,7 @@ enum class IconKind {
     Hand,
     Mode,
     Vibrate,
+    Gift,
     NoSignal,
 };
 

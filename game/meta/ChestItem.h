@@ -23,7 +23,4 @@ public:
     // A skin: owned, its shop tab opened, chosen and put on. Coins: paid into
     // the HUD counter with its fly-in.
     void GetPrize(PrizeType type, int coins) const;
-
-private:
-    void GetSkin() const;
 };

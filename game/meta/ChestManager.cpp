@@ -9,12 +9,11 @@
 #include "game/core/DataGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelScreens.h"
-#include "game/core/ObjectPooling.h"
 #include "game/core/WidgetActions.h"
-#include "game/meta/ShopKind.h"
+#include "game/meta/SkinPrize.h"
 #include "game/services/MaxAdsClient.h"
 
-#include <array>
+#include <optional>
 #include <string>
 
 namespace {
@@ -23,12 +22,6 @@ using WidgetActions::IsShown;
 using WidgetActions::OnClick;
 using WidgetActions::SetInteractable;
 using WidgetActions::Show;
-using SkinType = PrizeItemType::SkinType;
-
-// The order the candidates are listed in.
-constexpr std::array<SkinType, 4> kPrizeKinds = {SkinType::CAR, SkinType::MAN, SkinType::ENVI,
-                                                 SkinType::TRAIL};
-
 // Through SetIsPlay, so that resuming play also restarts a challenge's clock.
 void SetPlay(bool isPlay) {
     if (GameManager::instance != nullptr) {
@@ -136,32 +129,15 @@ void ChestManager::RandomPrizeType() {
     prizeType = r <= SKIN_RATE ? PrizeType::SKINS : PrizeType::COINS;
 }
 
-std::vector<PrizeItemType> ChestManager::UnownedSkins() {
-    std::vector<PrizeItemType> skins;
-    for (const SkinType type : kPrizeKinds) {
-        const ShopKind& kind = ShopKind::Of(PrizeItemType::ShopKindOf(type));
-        for (const int id : kind.NotOwned()) {
-            PrizeItemType skin;
-            skin.imgItemPrize =
-                ObjectPooling::instance != nullptr ? (ObjectPooling::instance->*kind.icon)(id) : 0;
-            skin.SetSkinType(type);
-            skin.SetIndex(id);
-            skins.push_back(skin);
-        }
-    }
-    return skins;
-}
-
 void ChestManager::DrawPrize() {
     RandomPrizeType();
     if (prizeType == PrizeType::SKINS) {
-        const std::vector<PrizeItemType> skins = UnownedSkins();
-        if (skins.empty()) {
+        const std::optional<PrizeItemType> skin = SkinPrize::Draw();
+        if (!skin) {
             prizeType = PrizeType::COINS;
         } else {
             if (ChestItem* card = itemPrize.Get()) {
-                card->prize =
-                    skins[static_cast<std::size_t>(rr::Random::Range(0, static_cast<int>(skins.size())))];
+                card->prize = *skin;
             }
             if (rr::Text* label = txtPrize.Get()) {
                 label->text = kClaimText;

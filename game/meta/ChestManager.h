@@ -20,7 +20,6 @@
 #include "game/services/ShowResult.h"
 
 #include <functional>
-#include <vector>
 
 class LevelScreens;
 
@@ -70,8 +69,6 @@ public:
     void CloseChest();
     void CheckTicket();
 
-    // Every skin not owned, cars, men, envis and trails, each in id order.
-    static std::vector<PrizeItemType> UnownedSkins();
     // An opening or a claim is under way.
     bool IsBusy() const { return mBusy; }
 

@@ -53,6 +53,11 @@ void DailyLoginManager::Init() {
 }
 
 void DailyLoginManager::Claim() {
+    // The day advances at the start of a claim: a second one would pay the
+    // next card as well.
+    if (IsClaiming()) {
+        return;
+    }
     mClaimIE = StartCoroutine(ClaimReward());
 }
 

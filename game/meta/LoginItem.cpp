@@ -1,10 +1,12 @@
 #include "game/meta/LoginItem.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/meta/CardParts.h"
+#include "game/meta/SkinPrize.h"
+
+#include <optional>
 
 using CardParts::ObjectAt;
 using CardParts::PartAt;
@@ -28,12 +30,25 @@ void LoginItem::Bind() {
     today = ObjectAt(card, "today");
     iconCoin = ObjectAt(card, "Normal/Coin");
     iconTicket = ObjectAt(card, "Normal/Ticket");
+    iconSkin = ObjectAt(card, "Normal/Skin");
 }
 
 void LoginItem::SetType(DailyLoginType prizeType) {
     type = prizeType;
-    Show(iconCoin, type == DailyLoginType::COIN);
-    Show(iconTicket, type == DailyLoginType::TICKET);
+    ShowPrize();
+}
+
+void LoginItem::ShowPrize() {
+    // With no skin left to give, a skin card looks like the coin card it pays as.
+    const bool noSkinLeft = type == DailyLoginType::SKIN && SkinPrize::Unowned().empty();
+    const DailyLoginType shown = noSkinLeft ? DailyLoginType::COIN : type;
+    Show(iconCoin, shown == DailyLoginType::COIN);
+    Show(iconTicket, shown == DailyLoginType::TICKET);
+    Show(iconSkin, shown == DailyLoginType::SKIN);
+    const std::string amount =
+        shown == DailyLoginType::SKIN ? kSkinText : std::to_string(noSkinLeft ? kCoinsForSkin : prize);
+    SetText(txtPrize, amount);
+    SetText(txtPrizeClaimed, amount);
 }
 
 void LoginItem::SetName(const std::string& name) {
@@ -43,8 +58,7 @@ void LoginItem::SetName(const std::string& name) {
 
 void LoginItem::SetPrize(int quantity) {
     prize = quantity;
-    SetText(txtPrize, std::to_string(quantity));
-    SetText(txtPrizeClaimed, std::to_string(quantity));
+    ShowPrize();
 }
 
 void LoginItem::SetClaimed(bool isClaimed) {
@@ -78,8 +92,11 @@ void LoginItem::GetPrize() const {
         screens->AddTicket(prize);
         break;
     case DailyLoginType::SKIN:
-        // The table loader refuses skin cards until the shop can hand one out.
-        rr::Log::Warning("LoginItem: a skin card pays nothing");
+        if (const std::optional<PrizeItemType> skin = SkinPrize::Draw()) {
+            SkinPrize::PutOn(*skin);
+        } else {
+            screens->AddCoinAnim(kCoinOrigin, kCoinsForSkin);
+        }
         break;
     }
 }

@@ -4,15 +4,15 @@
 #include "engine/base/Random.h"
 #include "engine/timing/Waits.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/ObjectPooling.h"
 #include "game/core/WidgetActions.h"
 #include "game/meta/ShopKind.h"
-#include "game/meta/ShopManager.h"
+#include "game/meta/SkinPrize.h"
 #include "game/modes/CountDownChallenge.h"
 #include "game/modes/CountDownRushMode.h"
 #include "game/modes/HeartScreens.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -20,11 +20,6 @@ constexpr std::array<int, 5> kPlaceCoins{2000, 1000, 500, 300, 200};
 
 // The places' words as the prize dialog writes them.
 constexpr std::array<const char*, 5> kPlaceText{"1'st", "2'nd", "3'rd", "4'th", "5'th"};
-
-// The prize's kinds in the order the draw walks them.
-constexpr std::array<PrizeItemType::SkinType, 4> kSkinKinds{
-    PrizeItemType::SkinType::CAR, PrizeItemType::SkinType::MAN, PrizeItemType::SkinType::ENVI,
-    PrizeItemType::SkinType::TRAIL};
 
 void SetLabel(const rr::Ref<rr::Text>& label, const std::string& text) {
     if (rr::Text* target = label.Get()) {
@@ -283,29 +278,14 @@ void RushModeManager::EndRace() {
 }
 
 void RushModeManager::GetRandomSkin() {
-    std::vector<PrizeItemType> candidates;
-    for (PrizeItemType::SkinType type : kSkinKinds) {
-        const ShopKind& kind = ShopKind::Of(PrizeItemType::ShopKindOf(type));
-        for (int id = 0; id < kind.count; ++id) {
-            if (kind.IsOwned(id)) {
-                continue;
-            }
-            PrizeItemType skin;
-            skin.SetSkinType(type);
-            skin.SetIndex(id);
-            if (ObjectPooling::instance != nullptr && kind.icon != nullptr) {
-                skin.imgItemPrize = (ObjectPooling::instance->*kind.icon)(id);
-            }
-            candidates.push_back(skin);
-        }
-    }
     ChestItem* card = itemPrize.Get();
-    if (candidates.empty() || card == nullptr) {
+    if (card == nullptr) {
         return;
     }
-    const int pick = rr::Random::Range(0, static_cast<int>(candidates.size()));
-    card->prize = candidates[static_cast<std::size_t>(pick)];
-    card->InitPrize(PrizeType::SKINS);
+    if (const std::optional<PrizeItemType> skin = SkinPrize::Draw()) {
+        card->prize = *skin;
+        card->InitPrize(PrizeType::SKINS);
+    }
 }
 
 void RushModeManager::GetPrize() {

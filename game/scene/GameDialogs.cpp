@@ -243,6 +243,7 @@ rr::Template DayCard(const UiKit& kit, rr::Transform& parent) {
     kit.HudLabel(normal, "txtName", {0.0f, 85.0f}, {190.0f, 60.0f}, "", 44.0f);
     kit.IconImage(normal, "Coin", {0.0f, 5.0f}, 90.0f, IconKind::Coin);
     kit.IconImage(normal, "Ticket", {0.0f, 5.0f}, 90.0f, IconKind::Ticket);
+    kit.IconImage(normal, "Skin", {0.0f, 5.0f}, 90.0f, IconKind::Gift).colour = kPurple;
     kit.HudLabel(normal, "txtPrize", {0.0f, -80.0f}, {190.0f, 60.0f}, "", 48.0f);
 
     rr::Image& claimed =

@@ -5,19 +5,32 @@
 #include "game/meta/DailyLoginManager.h"
 #include "game/ui/CanvasManager.h"
 
+#include <string>
+
 namespace {
 
 constexpr const char* kTypeNames[] = {"COIN", "TICKET", "SKIN"};
 
+bool Shown(const rr::Ref<rr::GameObject>& part) {
+    return part && part->ActiveSelf();
+}
+
+// The icon the card's face shows for what it gives.
+std::string Icon(const LoginItem& item) {
+    return Shown(item.iconSkin)     ? "skin"
+           : Shown(item.iconTicket) ? "ticket"
+           : Shown(item.iconCoin)   ? "coin"
+                                    : "";
+}
+
 nlohmann::json Card(const LoginItem& item) {
-    const auto shown = [](const rr::Ref<rr::GameObject>& part) {
-        return part && part->ActiveSelf();
-    };
     return {{"name", item.txtName ? item.txtName->text : ""},
             {"type", kTypeNames[static_cast<int>(item.type)]},
             {"prize", item.prize},
-            {"claimed", shown(item.claimed)},
-            {"today", shown(item.today)},
+            {"icon", Icon(item)},
+            {"gives", item.txtPrize ? item.txtPrize->text : ""},
+            {"claimed", Shown(item.claimed)},
+            {"today", Shown(item.today)},
             {"anim", item.IsAnimated()}};
 }
 

@@ -7,7 +7,8 @@
 
 namespace {
 
-// Seven days; day 3 gives two prizes, of which the card shows the first.
+// Seven days; day 3 gives two prizes, of which the card shows the first, and
+// day 7 a skin.
 constexpr const char* kGoodCalendar = R"({"days": [
   {"name": "Day 1", "prizes": [{"type": "COIN", "quantity": 100}]},
   {"name": "Day 2", "prizes": [{"type": "COIN", "quantity": 200}]},
@@ -15,7 +16,7 @@ constexpr const char* kGoodCalendar = R"({"days": [
   {"name": "Day 4", "prizes": [{"type": "COIN", "quantity": 300}]},
   {"name": "Day 5", "prizes": [{"type": "COIN", "quantity": 500}]},
   {"name": "Day 6", "prizes": [{"type": "TICKET", "quantity": 2}]},
-  {"name": "Day 7", "prizes": [{"type": "COIN", "quantity": 1000}]}
+  {"name": "Day 7", "prizes": [{"type": "SKIN", "quantity": 1}]}
 ]})";
 
 class DailyLoginLoaderTest : public TableFileTest {
@@ -37,7 +38,8 @@ TEST_F(DailyLoginLoaderTest, TheDaysReadInOrderWithEveryPrize) {
     EXPECT_EQ(third.DailyPrize[0].Type, DailyLoginType::TICKET);
     EXPECT_EQ(third.DailyPrize[0].Quantity, 1);
     EXPECT_EQ(third.DailyPrize[1].Type, DailyLoginType::COIN);
-    EXPECT_EQ(table.GetItem(6).DailyPrize[0].Quantity, 1000);
+    EXPECT_EQ(table.GetItem(6).DailyPrize[0].Type, DailyLoginType::SKIN);
+    EXPECT_EQ(table.GetItem(6).DailyPrize[0].Quantity, 1);
 }
 
 TEST_F(DailyLoginLoaderTest, TheShippedTableFillsTheRow) {
@@ -53,18 +55,20 @@ TEST_F(DailyLoginLoaderTest, BadTablesNameTheFileAndTheField) {
                    {
                        {"{\"days\": [", "{", ": (json): line 2, column 3: "},
                        {"\"days\"", "\"day\"", ": day: "},
-                       {"  {\"name\": \"Day 7\", \"prizes\": [{\"type\": \"COIN\", \"quantity\": 1000}]}\n",
+                       {"  {\"name\": \"Day 7\", \"prizes\": [{\"type\": \"SKIN\", \"quantity\": 1}]}\n",
                         "  {}\n", ": days[6].name: "},
-                       {", {\"type\": \"COIN\", \"quantity\": 5}", ", {\"type\": \"SKIN\", \"quantity\": 5}",
+                       {", {\"type\": \"COIN\", \"quantity\": 5}", ", {\"type\": \"HEART\", \"quantity\": 5}",
                         ": days[2].prizes[1].type: "},
+                       {", {\"type\": \"COIN\", \"quantity\": 5}", ", {\"type\": \"SKIN\", \"quantity\": 5}",
+                        ": days[2].prizes[1].quantity: a skin card gives one skin"},
                        {"\"quantity\": 200", "\"quantity\": 0", ": days[1].prizes[0].quantity: "},
                        {"\"quantity\": 200", "\"quantity\": 100001", ": days[1].prizes[0].quantity: "},
                        {"\"quantity\": 200", "\"quantity\": 2.5", ": days[1].prizes[0].quantity: "},
                        {"[{\"type\": \"COIN\", \"quantity\": 300}]", "[]",
                         ": days[3].prizes: a day needs at least one prize"},
                        {"\"name\": \"Day 5\",", "\"name\": \"Day 5\", \"colour\": 1,", ": days[4].colour: "},
-                       {",\n  {\"name\": \"Day 7\", \"prizes\": [{\"type\": \"COIN\", \"quantity\": 1000}]}",
-                        "", ": days: the calendar shows 7 days, the table holds 6"},
+                       {",\n  {\"name\": \"Day 7\", \"prizes\": [{\"type\": \"SKIN\", \"quantity\": 1}]}", "",
+                        ": days: the calendar shows 7 days, the table holds 6"},
                    },
                    [](const std::filesystem::path& table) { DailyLoginLoader::Read(table); });
 }

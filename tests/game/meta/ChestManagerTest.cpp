@@ -1,6 +1,7 @@
 #include "game/meta/ChestManager.h"
 
 #include "game/content/CoinPicture.h"
+#include "game/meta/SkinPrize.h"
 #include "tests/game/meta/ShopFixture.h"
 
 #include <set>
@@ -127,7 +128,7 @@ TEST_F(ChestTest, CoinPrizesStayWithin300To999AndTheCardReadsTheCoinAndTheAmount
 TEST_F(ChestTest, WithEverySkinOwnedASkinDrawPaysCoins) {
     OpenChest(3, 0.0f);
     OwnEverything();
-    EXPECT_TRUE(ChestManager::UnownedSkins().empty());
+    EXPECT_TRUE(SkinPrize::Unowned().empty());
     for (int roll = 0; roll < 3; ++roll) {
         const int coins = data->GetCurrentCoin();
         chest->RollPrize();
@@ -141,7 +142,7 @@ TEST_F(ChestTest, WithEverySkinOwnedASkinDrawPaysCoins) {
 TEST_F(ChestTest, TheCandidatesAreEveryUnownedSkinCarsMenEnvisTrailsEachInIdOrder) {
     OpenChest(0);
     Own(SavedKeys::MAN_OWNED_PREFIX, 4);
-    const std::vector<PrizeItemType> skins = ChestManager::UnownedSkins();
+    const std::vector<PrizeItemType> skins = SkinPrize::Unowned();
     ASSERT_EQ(skins.size(), 13U + 7U + 7U + 13U) << "id 0 of every kind is owned, and man 4";
     const std::pair<SkinType, int> firstOfKind[] = {
         {SkinType::CAR, 1}, {SkinType::MAN, 1}, {SkinType::ENVI, 1}, {SkinType::TRAIL, 1}};
