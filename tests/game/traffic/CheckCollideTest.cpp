@@ -1,4 +1,5 @@
 #include "TrafficFixture.h"
+#include "game/core/FeelSettings.h"
 
 #include <cmath>
 
@@ -135,6 +136,41 @@ TEST_F(CheckCollideRulesTest, AnObstacleRocksBackToItsAttitudeAndIgnoresHitsWhil
         EXPECT_NEAR(rr::Angles::Wrap180(transform.LocalEulerAngles().x), 0.0f, 1e-3f);
         EXPECT_NEAR(transform.LocalEulerAngles().y, 30.0f, 1e-3f);
     }
+}
+
+// With reduced motion on, a shake or a rock moves nothing but keeps its time:
+// a second one asked for during it is still dropped, and it ends as it would.
+TEST_F(CheckCollideRulesTest, ReducedMotionKeepsShakesAndRocksStillButTimed) {
+    struct MotionOff {
+        MotionOff() { FeelSettings::reducedMotion = true; }
+        ~MotionOff() { FeelSettings::reducedMotion = false; }
+    } off;
+    LotPlan lot;
+    lot.ring = false;
+    lot.cars = {{{0.0f, 0.0f, 0.0f}, 0.0f, 0}};
+    lot.obstacles = {{4.0f, 0.0f, 0.0f}};
+    Build(lot);
+    Steps(1);
+    CarControler& car = Car(0);
+    auto& obstacle =
+        *gm->curLevel->GetTransform().Find("Obstacles/0")->GetGameObject().GetComponent<ObstacleVibrate>();
+    car.CarVibrate(Vibrate::Left);
+    obstacle.AnimObs();
+    struct Moment {
+        int steps; // physics steps of 0.02 s since the start
+        bool busy;
+    };
+    int done = 0;
+    for (const Moment moment : {Moment{5, true}, Moment{12, false}}) {
+        Steps(moment.steps - done);
+        done = moment.steps;
+        EXPECT_EQ(car.isVibarte, moment.busy) << moment.steps;
+        EXPECT_EQ(obstacle.isVibarte, moment.busy) << moment.steps;
+        EXPECT_NEAR(Tilt(car, 2), 0.0f, 1e-4f);
+        EXPECT_NEAR(rr::Angles::Wrap180(obstacle.GetTransform().LocalEulerAngles().x), 0.0f, 1e-4f);
+    }
+    Steps(6);
+    EXPECT_EQ(car._vibrateDirection, Vibrate::None) << "the shake's tail has run";
 }
 
 TEST_F(CheckCollideRulesTest, ACarHittingAnObstacleBouncesBackAndTheObstacleRocks) {
