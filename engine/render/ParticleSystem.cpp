@@ -15,7 +15,7 @@ namespace {
 
 // An edge-on flake still shows a sliver, as a real one glints.
 constexpr float kThinnest = 0.12f;
-constexpr float kBackShade = 0.62f;
+constexpr float kBackShade = 0.72f;
 
 // A cycle shorter than this would spin the emission loop for nothing.
 constexpr float kMinimumDuration = 1e-3f;

@@ -41,7 +41,7 @@ void Cone(ParticleSettings& s, float angle, float radius) {
 } // namespace
 
 ParticleSettings CoinBurst() {
-    ParticleSettings s = OneShot(0.3f, 8, {0.75f, 0.95f}, {4.5f, 6.5f}, {0.26f, 0.34f});
+    ParticleSettings s = OneShot(0.3f, 8, {0.75f, 0.95f}, {4.5f, 6.5f}, {0.42f, 0.52f});
     s.startColour.palette = {
         {1.0f, 0.84f, 0.22f, 1.0f}, {1.0f, 0.76f, 0.12f, 1.0f}, {1.0f, 0.9f, 0.45f, 1.0f}};
     s.gravityModifier = 1.5f;

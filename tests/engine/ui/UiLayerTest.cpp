@@ -167,7 +167,7 @@ TEST_F(UiParticlesTest, ConfettiStripsSpinTumbleAndShowTheirBack) {
     const std::vector<Step> steps{
         {0.0f, 10.0f, 1.0f},
         {0.2f, 3.09f, 1.0f}, // cos(72 degrees) of its height
-        {0.3f, 10.0f, 0.62f},
+        {0.3f, 10.0f, 0.72f},
     };
     float turned = glm::radians(system.Particles()[0].rotation);
     for (const Step& step : steps) {
