@@ -199,5 +199,56 @@ TEST_F(CheckCollideRulesTest, ACarHittingAnObstacleBouncesBackAndTheObstacleRock
     EXPECT_EQ(car._touchStatus, CarControler::TouchStatus::Drag);
 }
 
+// A car driven into an obstacle puffs at its nose, whichever way it drives.
+TEST_F(CheckCollideRulesTest, ABumpPuffsAtTheNoseInTheDirectionOfTravel) {
+    struct Case {
+        const char* name;
+        float towards; // the obstacle's z and the drag's, beside the car at the origin
+        float nose;    // the puff's local z on a short car
+    };
+    for (const Case c : {Case{"forward", 1.8f, 0.85f}, Case{"backward", -1.8f, -0.85f}}) {
+        SCOPED_TRACE(c.name);
+        LotPlan lot;
+        lot.ring = false;
+        lot.cars = {{{0.0f, 0.0f, 0.0f}, 0.0f, 0}};
+        lot.obstacles = {{0.0f, 0.0f, c.towards}};
+        Build(lot);
+        Steps(1);
+        CarControler& car = Car(0);
+        ASSERT_TRUE(car.bump);
+        EXPECT_FALSE(car.bump->IsPlaying());
+        Drag(CarObject(0), {0.0f, 0.0f, c.towards});
+        int guard = 0;
+        while (car._touchStatus == CarControler::TouchStatus::Drag && guard++ < 100) {
+            Steps(1);
+        }
+        EXPECT_TRUE(car.bump->IsPlaying());
+        EXPECT_NEAR(car.bump->GetTransform().LocalPosition().z, c.nose, 1e-4f);
+    }
+}
+
+TEST_F(CheckCollideRulesTest, AHitPedestrianLeavesAPuffThatGoesByItselfAndTheThrownCarTumbles) {
+    LotPlan lot;
+    lot.ring = false;
+    lot.cars = {{{0.0f, 0.0f, -1.0f}, 0.0f, 0}};
+    const Routine there{true, false, 0.3f};
+    const Routine back{true, false, -0.3f};
+    lot.men = {{{0.0f, 0.0f, 1.2f}, {there, back}}};
+    Build(lot);
+    Steps(1);
+    Drag(CarObject(0), {0.0f, 0.0f, 1.0f});
+    int guard = 0;
+    while (!gm->GetIsLose() && guard++ < 100) {
+        Steps(1);
+    }
+    ASSERT_TRUE(gm->GetIsLose());
+    ASSERT_NE(loop.GetScene().Find("Crash"), nullptr) << "where the pedestrian stands";
+    EXPECT_NEAR(loop.GetScene().Find("Crash")->GetTransform().Position().z,
+                Man(0).GetTransform().Position().z, 1e-3f);
+    EXPECT_GT(std::abs(Car(0).rb->AngularVelocity().x), 1.0f) << "head over heels, across the throw";
+    Steps(30); // 0.6 s
+    EXPECT_EQ(loop.GetScene().Find("Crash"), nullptr);
+}
+
 } // namespace
 } // namespace traffic_test
