@@ -157,7 +157,7 @@ ParticleSettings Sparkles(glm::vec3 area) {
     s.playOnAwake = true;
     s.startLifetime = {0.5f, 0.9f};
     s.startSpeed = {0.1f, 0.4f};
-    s.startSize = {0.08f, 0.16f};
+    s.startSize = {0.2f, 0.34f};
     s.startColour.palette = {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.95f, 0.6f, 1.0f}};
     s.emissionRate = 12.0f;
     s.shape.type = EmitterShapeType::Box;
