@@ -54,6 +54,13 @@ float Square(glm::vec2 p) {
     return 1.0f - Smoothstep(0.6f, 0.7f, std::max(std::abs(p.x), std::abs(p.y)));
 }
 
+float Coin(glm::vec2 p) {
+    const float r = glm::length(p);
+    const float disc = 1.0f - Smoothstep(0.86f, 0.96f, r);
+    const float groove = 1.0f - 0.3f * (1.0f - Smoothstep(0.04f, 0.1f, std::abs(r - 0.68f)));
+    return disc * groove;
+}
+
 } // namespace
 
 float ParticleSpriteCoverage(ParticleSprite sprite, glm::vec2 corner) {
@@ -70,6 +77,8 @@ float ParticleSpriteCoverage(ParticleSprite sprite, glm::vec2 corner) {
         return Bubble(corner);
     case ParticleSprite::Square:
         return Square(corner);
+    case ParticleSprite::Coin:
+        return Coin(corner);
     }
     return Soft(corner);
 }

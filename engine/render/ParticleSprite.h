@@ -13,8 +13,10 @@ enum class ParticleSprite {
     Heart,   // a heart, point down
     Twinkle, // a four-pointed glint with a glowing core
     Bubble,  // a thin ring with a faint fill and a highlight
-    Square,  // a flat square flake
+    Square,  // a flat square flake (stretched by the settings' aspect: a paper strip)
+    Coin,    // a crisp disc with a raised rim, read as a coin when it tumbles
 };
+inline constexpr int kParticleSpriteCount = 7;
 
 // The sprite's coverage, 0 (clear) to 1 (solid), at a point of its quad given
 // from (-1, -1) at the bottom-left corner to (1, 1) at the top-right. The

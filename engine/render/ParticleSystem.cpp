@@ -13,6 +13,10 @@
 namespace rr {
 namespace {
 
+// An edge-on flake still shows a sliver, as a real one glints.
+constexpr float kThinnest = 0.12f;
+constexpr float kBackShade = 0.72f;
+
 // A cycle shorter than this would spin the emission loop for nothing.
 constexpr float kMinimumDuration = 1e-3f;
 // A cycle counts as finished this close to its end: 1/60 s frames summed in
@@ -129,6 +133,14 @@ glm::vec4 ColourRange::Draw() const {
     return min == max ? min : glm::mix(min, max, Random::Value());
 }
 
+ParticleFace FaceOf(const Particle& particle, const ParticleSettings& settings) {
+    const float facing = std::cos(glm::two_pi<float>() * particle.flip);
+    const float half = particle.size * 0.5f;
+    return {{half, half * settings.aspect * std::max(kThinnest, std::abs(facing))},
+            glm::radians(particle.rotation),
+            facing < 0.0f ? kBackShade : 1.0f};
+}
+
 glm::vec4 ColourGradient::Evaluate(float time) const {
     return Sample(keys, time);
 }
@@ -229,10 +241,24 @@ void ParticleSystem::Advance(Particle& particle, const Start& start, float delta
                              const glm::vec3& gravity, float keep) const {
     particle.velocity = (particle.velocity + gravity * deltaTime) * keep;
     particle.position += particle.velocity * deltaTime;
+    Tumble(particle, deltaTime);
     particle.age += deltaTime;
     const float life = particle.lifetime > 0.0f ? particle.age / particle.lifetime : 1.0f;
     particle.colour = start.colour * Sample(settings.colourOverLife.keys, life);
     particle.size = start.size * Sample(settings.sizeOverLife.keys, life);
+}
+
+void ParticleSystem::Tumble(Particle& particle, float deltaTime) const {
+    particle.rotation += particle.spin * deltaTime;
+    if (particle.flipSpeed == 0.0f) {
+        return;
+    }
+    const float before = particle.flip;
+    particle.flip += particle.flipSpeed * deltaTime;
+    if (settings.flutter != 0.0f) {
+        const float turn = glm::two_pi<float>();
+        particle.position.x += settings.flutter * (std::sin(turn * particle.flip) - std::sin(turn * before));
+    }
 }
 
 glm::mat4 ParticleSystem::SpaceToWorld() const {
@@ -389,20 +415,26 @@ void ParticleSystem::EmitAt(int count, float moment, float deltaTime, const Emit
     const float keep = settings.drag > 0.0f ? std::exp(-settings.drag * age) : 1.0f;
     for (int i = 0; i < count && mParticles.size() < cap; ++i) {
         // The order of draws is part of the seeded contract: lifetime, speed,
-        // size, colour, then the shape.
+        // size, colour, the shape, then the tumble (none while it is still).
         const float lifetime = settings.startLifetime.Draw();
         const float speed = settings.startSpeed.Draw();
         const Start start{settings.startColour.Draw(), settings.startSize.Draw()};
         const ShapeSample sample = SampleShape(settings.shape);
-        if (lifetime <= age) {
-            continue; // due and gone within the same frame
-        }
         Particle particle{origin + emitter.shapeToSpace * sample.position,
                           emitter.rotation * sample.direction * speed,
                           start.colour,
                           start.size,
                           0.0f,
                           lifetime};
+        particle.rotation = settings.startRotation.Draw();
+        particle.spin = settings.spinSpeed.Draw();
+        particle.flipSpeed = settings.flipSpeed.Draw();
+        if (particle.flipSpeed != 0.0f) {
+            particle.flip = Random::Value(); // flakes of one burst tumble out of step
+        }
+        if (lifetime <= age) {
+            continue; // due and gone within the same frame
+        }
         Advance(particle, start, age, emitter.gravity, keep);
         mParticles.push_back(particle);
         mStarts.push_back(start);

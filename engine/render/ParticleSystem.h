@@ -121,9 +121,18 @@ struct ParticleSettings {
     bool worldSpace = false;
 
     ParticleSprite sprite = ParticleSprite::Soft; // what each particle is drawn as in the scene
-    ColourGradient colourOverLife;                // multiplies the start colour
-    FloatCurve sizeOverLife;                      // multiplies the start size
-    int maxParticles = 1000;                      // emission beyond this many live particles is dropped
+    float aspect = 1.0f;                          // the sprite's height over its width (0.5: a paper strip)
+    FloatRange startRotation{0.0f, 0.0f};         // degrees, the sprite turned in its own plane
+    FloatRange spinSpeed{0.0f, 0.0f};             // degrees per second in that plane (negative: clockwise)
+    // Turns per second about the sprite's own width: it narrows to an edge and
+    // opens again, its back shaded, as a coin or a paper flake tumbles.
+    FloatRange flipSpeed{0.0f, 0.0f};
+    // Side-to-side sway along the space's x, in units, in step with the flip:
+    // tumbling paper glides one way, then the other, as it falls.
+    float flutter = 0.0f;
+    ColourGradient colourOverLife; // multiplies the start colour
+    FloatCurve sizeOverLife;       // multiplies the start size
+    int maxParticles = 1000;       // emission beyond this many live particles is dropped
 };
 
 struct Particle {
@@ -131,9 +140,24 @@ struct Particle {
     glm::vec3 velocity; // in the same space
     glm::vec4 colour;
     float size;
-    float age;      // seconds since emission
-    float lifetime; // seconds; the particle is removed once age reaches it
+    float age;              // seconds since emission
+    float lifetime;         // seconds; the particle is removed once age reaches it
+    float rotation = 0.0f;  // degrees in the sprite's plane
+    float spin = 0.0f;      // degrees per second
+    float flip = 0.0f;      // turns about the sprite's width: whole and half turns face the viewer
+    float flipSpeed = 0.0f; // turns per second
 };
+
+// How one particle is drawn: its sprite quad's half extents (units), its turn
+// in the viewer's plane (radians, anticlockwise) and the shade its colour
+// takes (1 face on, darker while its back shows). Both the scene's and the
+// UI's particle drawing use it, so a flake looks the same in either.
+struct ParticleFace {
+    glm::vec2 halfSize;
+    float rotation;
+    float shade;
+};
+ParticleFace FaceOf(const Particle& particle, const ParticleSettings& settings);
 
 class ParticleSystem final : public ComponentOf<ParticleSystem> {
 public:
@@ -191,6 +215,8 @@ private:
         glm::vec4 colour;
         float size;
     };
+    // Seconds since the particle left: turns its sprite and sways it with its flip.
+    void Tumble(Particle& particle, float deltaTime) const;
     struct Emitter; // the object's pose for one Simulate
 
     std::vector<ParticleSystem*> Family(bool withChildren);

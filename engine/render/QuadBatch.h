@@ -26,7 +26,9 @@ class GameObject;
 //   colour. alphaTexture = true means a one-channel coverage texture (glyphs):
 //   the result is colour with alpha times coverage;
 // - clipped = true draws only the pixels inside [clipMin, clipMax] (a scroll
-//   view's viewport), shadow included.
+//   view's viewport), shadow included;
+// - rotation turns the whole drawing (body, outline, texture, shadow) by that
+//   many radians anticlockwise about the body's centre; the clip stays upright.
 struct Quad {
     glm::vec2 min, max;
     glm::vec4 colour;
@@ -41,6 +43,7 @@ struct Quad {
     bool alphaTexture = false;
     bool clipped = false;
     glm::vec2 clipMin{0}, clipMax{0};
+    float rotation = 0;
 };
 
 // A set of meshes the overlay shows in 3D at one place of its order: the

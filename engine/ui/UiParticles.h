@@ -5,7 +5,8 @@
 namespace rr {
 
 // Draws the ParticleSystems on its object and below it in the canvas's
-// drawing order, as round quads over what the canvas drew before it (win
+// drawing order, each particle as its system's sprite (turned, stretched and
+// tumbling as in the scene) over what the canvas drew before it (win
 // confetti over the win dialog). The object's scale is the particle unit: on
 // an object scaled by 100 a preset's 0.2-unit confetti is 20 canvas units
 // across, and its speeds, shapes and gravity scale alike. World-space systems

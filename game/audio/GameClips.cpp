@@ -53,7 +53,7 @@ AudioClipPtr Horn() {
         track.AddTone(start, length, Constant(523.0 * 1.003), level, kSoftSquare, 0.42);
         track.AddNoise(start, length, Constant(900.0), level, FilterMode::Band, 2.0, 0.15, 11);
     }
-    return track.Finish("horn", 0.8);
+    return track.Finish("horn", 0.6);
 }
 
 AudioClipPtr Coin() {
@@ -61,7 +61,7 @@ AudioClipPtr Coin() {
     track.AddTone(0.0, 0.075, Constant(Note(83)), Hold(0.003, 0.01, 0.075), kSoftSquare, 0.5);
     track.AddTone(0.07, 0.38, Constant(Note(88)), Pluck(0.003, 0.12), kSoftSquare, 0.5);
     track.AddTone(0.07, 0.38, Constant(Note(100)), Pluck(0.002, 0.06), {{1, 1.0}}, 0.15);
-    return track.Finish("coin", 0.75);
+    return track.Finish("coin", 0.6);
 }
 
 AudioClipPtr Drift() {
@@ -137,7 +137,7 @@ AudioClipPtr Win() {
         track.AddTone(0.3, 1.05, vibrato, Hold(0.02, 0.45, 1.05), kBrass, 0.28);
         track.AddTone(0.3, 1.05, Constant(base * 2.0), Pluck(0.004, 0.35), kBell, 0.06);
     }
-    return track.Finish("win", 0.8);
+    return track.Finish("win", 0.95);
 }
 
 AudioClipPtr Confetti() {
@@ -155,7 +155,7 @@ AudioClipPtr Confetti() {
         track.AddTone(start, 0.07, Constant(frequency), Pluck(0.002, 0.018), {{1, 1.0}, {2.01, 0.3}}, level);
         start += 0.02 + 0.05 * pick.Unit() * (1.0 + start * 1.5);
     }
-    return track.Finish("confetti", 0.7);
+    return track.Finish("confetti", 0.55);
 }
 
 AudioClipPtr SlotMachine() {
@@ -210,14 +210,14 @@ AudioClipPtr Lose() {
                (1.0 + 0.012 * std::sin(kTwoPi * 6.0 * t) * std::min(1.0, t / 0.3));
     };
     track.AddTone(0.96, 0.78, sag, Hold(0.06, 0.35, 0.78), kBrass, 0.42);
-    return track.Finish("lose", 0.75);
+    return track.Finish("lose", 0.6);
 }
 
 AudioClipPtr Click() {
     SynthTrack track(0.05);
     track.AddTone(0.0, 0.05, Glide(1600.0, 700.0, 0.03), Pluck(0.001, 0.009), {{1, 1.0}, {2, 0.2}}, 0.6);
     track.AddNoise(0.0, 0.01, Constant(5000.0), Pluck(0.0003, 0.002), FilterMode::High, 0.7, 0.25, 89);
-    return track.Finish("click", 0.55);
+    return track.Finish("click", 0.65);
 }
 
 std::vector<AudioClipPtr> All() {

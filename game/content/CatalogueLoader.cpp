@@ -104,6 +104,8 @@ void CatalogueLoader::Load(ObjectPooling& pool, const std::filesystem::path& ass
     pool.envis = std::move(envis);
     pool.trails = std::move(trails);
     pool.coin = SkinCatalogue::Coin();
+    pool.bump = SkinCatalogue::Bump();
+    pool.crash = SkinCatalogue::Crash();
     pool.carImg = icons(SkinKind::Car);
     pool.manImg = icons(SkinKind::Man);
     pool.enviImg = icons(SkinKind::Envi);

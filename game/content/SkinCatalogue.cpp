@@ -4,6 +4,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelBuilder.h"
+#include "engine/render/ParticleOneShot.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureRegistry.h"
 #include "game/content/CarModels.h"
@@ -257,11 +258,28 @@ rr::Template SkinCatalogue::Trail(int skin) {
 }
 
 rr::Template SkinCatalogue::Coin() {
-    rr::ParticleSettings settings = ParticlePresets::CoinBurst();
-    settings.playOnAwake = false;
+    rr::ParticleSettings coins = ParticlePresets::CoinBurst();
+    coins.playOnAwake = false;
+    rr::ParticleSettings glints = ParticlePresets::CoinGlints();
+    glints.playOnAwake = false;
     rr::TemplateNode root("ParticleCoin");
     root.localPosition = {0.0f, 0.8f, 0.0f};
-    root.AddComponent<rr::ParticleSystem>(std::move(settings));
+    root.AddComponent<rr::ParticleSystem>(std::move(coins));
+    root.AddChild("Glints").AddComponent<rr::ParticleSystem>(std::move(glints));
+    return rr::Template(std::move(root));
+}
+
+rr::Template SkinCatalogue::Bump() {
+    rr::TemplateNode root("ParticleBump");
+    root.AddComponent<rr::ParticleSystem>(ParticlePresets::BumpPuff());
+    return rr::Template(std::move(root));
+}
+
+rr::Template SkinCatalogue::Crash() {
+    rr::TemplateNode root("ParticleCrash");
+    root.AddComponent<rr::ParticleSystem>(ParticlePresets::CrashDust());
+    root.AddChild("Stars").AddComponent<rr::ParticleSystem>(ParticlePresets::CrashStars());
+    root.AddComponent<rr::ParticleOneShot>();
     return rr::Template(std::move(root));
 }
 

@@ -48,6 +48,12 @@ public:
     static rr::Template Trail(int skin);
     // The coin burst played when a car reaches the road: root "ParticleCoin".
     static rr::Template Coin();
+    // The puff a car throws up where it bumps a car or an obstacle, played
+    // when asked: root "ParticleBump".
+    static rr::Template Bump();
+    // Dust and stars where a car hits a pedestrian: plays when placed and
+    // removes itself when it has played out. Root "ParticleCrash".
+    static rr::Template Crash();
     // Shop icon of a skin: a 64 × 64 picture registered with
     // rr::TextureRegistry once per skin (later calls return the same id); a
     // car's is its medium model rendered, a trail's its particles drawn.

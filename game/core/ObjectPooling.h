@@ -70,7 +70,9 @@ public:
     std::vector<std::uint32_t> manImg;
     std::vector<std::uint32_t> enviImg;
     std::vector<std::uint32_t> trailImg;
-    rr::Template coin; // the coin effect placed on every car
+    rr::Template coin;  // the coin effect placed on every car
+    rr::Template bump;  // the puff placed on every car, played where it bumps something
+    rr::Template crash; // placed where a car hits a pedestrian; frees itself
 
     // The class of a lot-size name (exact, case-sensitive); -1 for any other.
     static int LotSizeClass(std::string_view size);
@@ -88,6 +90,8 @@ public:
     rr::Template GetLevel(int level) const;
     rr::Template GetChallenge(int challenge) const;
     rr::Template GetCoin() const { return coin; }
+    rr::Template GetBump() const { return bump; }
+    rr::Template GetCrash() const { return crash; }
     // Icons, with the same fall-back to skin 0; 0 when there is no icon at all.
     std::uint32_t GetImgCar(int set) const;
     std::uint32_t GetImgMan(int set) const;

@@ -11,6 +11,7 @@
 #include "engine/timing/Waits.h"
 #include "engine/tween/TweenAwait.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/FeelSettings.h"
 #include "game/traffic/CarControler0.h"
 #include "game/traffic/CarLengths.h"
 #include "game/traffic/CheckTurnRoad.h"
@@ -86,6 +87,7 @@ void CarControler::Awake() {
 
 void CarControler::Start() {
     CreateCoin();
+    CreateBump();
 }
 
 int CarControler::SizeCar() const {
@@ -157,6 +159,27 @@ void CarControler::CreateCoin() {
                                                                   model.Root().localRotation);
     made.SetName("ParticleCoin");
     coin = made;
+}
+
+void CarControler::CreateBump() {
+    const rr::Template model = TrafficLevel::Bump();
+    if (!model.IsValid()) {
+        return; // a bare catalogue: bumps stay silent to the eye
+    }
+    rr::Transform& transform = GetTransform();
+    rr::GameObject& made =
+        GetGameObject().GetScene().Instantiate(model, &transform, transform.Position(), transform.Rotation());
+    made.SetName("ParticleBump");
+    bump = made.GetComponent<rr::ParticleSystem>();
+}
+
+void CarControler::PlayBump() {
+    if (!bump) {
+        return;
+    }
+    // The trail sits behind the car; the nose is as far ahead.
+    bump->GetTransform().SetLocalPosition({0.0f, 0.0f, -TrailOffset(size) * static_cast<float>(dir)});
+    bump->Play();
 }
 
 void CarControler::PlayCoin() {
@@ -315,6 +338,7 @@ void CarControler::OnTriggerEnter(rr::Collider& other) {
         }
         if (!HasPriority(object)) {
             _touchStatus = TouchStatus::Enter;
+            PlayBump();
             StartCoroutine(MoveBackward1());
             if (!rr::Pointer::IsHeld()) {
                 const auto* otherCar = object.GetComponent<CarControler>();
@@ -333,6 +357,7 @@ void CarControler::OnTriggerEnter(rr::Collider& other) {
             return;
         }
         _touchStatus = TouchStatus::Enter;
+        PlayBump();
         StopAllCoroutines();
         StartCoroutine(MoveBackward1());
         rr::Log::Info(Angles3(object.GetTransform().LocalEulerAngles()));
@@ -369,8 +394,24 @@ void CarControler::HitPeople(rr::GameObject& man) {
         rb->useGravity = true;
         rb->AddExplosionForce(300.0f, man.GetTransform().Position(), 2.0f, 50.0f, rr::ForceMode::Force);
     }
+    Crash(man);
     TrafficLevel::CountHitPeople();
     TrafficLevel::OpenLoseGame();
+}
+
+void CarControler::Crash(const rr::GameObject& man) {
+    const glm::vec3 at = man.GetTransform().Position();
+    const rr::Template model = TrafficLevel::Crash();
+    if (model.IsValid()) {
+        GetGameObject().GetScene().Instantiate(model, nullptr, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    glm::vec3 away = GetTransform().Position() - at;
+    away.y = 0.0f;
+    if (rb && glm::dot(away, away) > 1e-6f) {
+        // Head over heels away from the pedestrian, as a toy flicked by a finger.
+        constexpr float kTumble = 6.0f; // radians per second
+        rb->SetAngularVelocity(glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), away)) * kTumble);
+    }
 }
 
 void CarControler::CarVibrate(VibrateDirection vDir) {
@@ -404,8 +445,13 @@ rr::Routine CarControler::carVibrate(VibrateDirection vDir) {
             if (!curBody) {
                 break;
             }
+            if (FeelSettings::reducedMotion) {
+                co_await rr::WaitForSeconds(0.1f);
+                continue;
+            }
             rr::Transform& body = curBody->GetTransform();
             co_await rr::Tweens::LocalRotate(body, body.LocalEulerAngles() + offset, 0.1f)
+                .SetEase(rr::Ease::OutQuad)
                 .WaitForCompletion();
         }
         isVibarte = false;

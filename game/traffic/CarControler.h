@@ -7,8 +7,8 @@
 // Design note. A car in a level template is an object tagged "Car" with this
 // component, a kinematic Rigidbody, a trigger BoxCollider whose size names the
 // car's length, a child "Center" (tag "Car Center", a small trigger the road
-// pieces see) and up to four side sensors (CheckCollide). "Body", "Trail" and
-// "ParticleCoin" are made at run time from the catalogue. `_touchStatus` is the
+// pieces see) and up to four side sensors (CheckCollide). "Body", "Trail",
+// "ParticleCoin" and "ParticleBump" are made at run time from the catalogue. `_touchStatus` is the
 // one state the input, the drive step and every manoeuvre share:
 //   None  idle, a drag may launch the car;
 //   Drag  driving in direction `dir` on every physics step;
@@ -62,6 +62,8 @@ public:
     // One entry per turn in progress.
     std::stack<bool> turning;
     rr::Ref<rr::GameObject> coin;
+    // The puff played at the car's nose when it bumps a car or an obstacle.
+    rr::Ref<rr::ParticleSystem> bump;
     TouchStatus _touchStatus = TouchStatus::None;
     bool isTurn = false;
     // Drives on the road and has right of way.
@@ -70,7 +72,7 @@ public:
 
     // Engine callbacks.
     void Awake() override;                             // creation: length, camera depth, dressing
-    void Start() override;                             // CreateCoin()
+    void Start() override;                             // CreateCoin(), CreateBump()
     void FixedUpdate() override;                       // the drive step
     void OnPointerDown() override;                     // press
     void OnPointerDrag() override;                     // drag: may launch the car
@@ -83,6 +85,9 @@ public:
     void InitTrail() override;
     void CreateCoin();
     void PlayCoin();
+    void CreateBump();
+    // Puffs at the nose, in the direction the car drives.
+    void PlayBump();
     // Adds 2-4 coins to the level pot the first time; later calls add nothing.
     void AddCarCoin();
 
@@ -132,4 +137,6 @@ private:
     glm::vec3 PointerOnGround() const;
     void Yield();
     void HitPeople(rr::GameObject& man);
+    // Dust and stars at the pedestrian, and a tumble for the thrown car.
+    void Crash(const rr::GameObject& man);
 };

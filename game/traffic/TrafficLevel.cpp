@@ -168,6 +168,14 @@ rr::Template Coin() {
     return ObjectPooling::instance != nullptr ? ObjectPooling::instance->GetCoin() : rr::Template();
 }
 
+rr::Template Bump() {
+    return ObjectPooling::instance != nullptr ? ObjectPooling::instance->GetBump() : rr::Template();
+}
+
+rr::Template Crash() {
+    return ObjectPooling::instance != nullptr ? ObjectPooling::instance->GetCrash() : rr::Template();
+}
+
 int CurrentMan() {
     return DataGame::instance != nullptr ? DataGame::instance->GetCurrentMan() : 0;
 }

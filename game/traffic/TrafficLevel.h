@@ -49,6 +49,8 @@ rr::Template MediumCar();
 rr::Template LongCar();
 rr::Template Trail();
 rr::Template Coin();
+rr::Template Bump();
+rr::Template Crash();
 rr::Template Man();
 int CurrentMan();
 

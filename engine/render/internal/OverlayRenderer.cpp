@@ -64,7 +64,7 @@ void OverlayRenderer::BindInstances(std::size_t offset) {
     attribute(2, 4, offsetof(QuadInstance, outlineColour));
     attribute(3, 4, offsetof(QuadInstance, shadowColour));
     attribute(4, 4, offsetof(QuadInstance, params));
-    attribute(5, 2, offsetof(QuadInstance, shadowOffset));
+    attribute(5, 4, offsetof(QuadInstance, shadowOffsetRotation));
     attribute(6, 4, offsetof(QuadInstance, uv));
 }
 
@@ -78,10 +78,10 @@ int OverlayRenderer::Draw(const QuadBatch& batch, std::size_t begin, std::size_t
     for (std::size_t index = begin; index < end; ++index) {
         const Quad& quad = batch.quads[index];
         const float textured = quad.texture == 0 ? 0.0f : (quad.alphaTexture ? 2.0f : 1.0f);
-        mInstances.push_back({glm::vec4(quad.min, quad.max), quad.colour, quad.outlineColour,
-                              quad.shadowColour,
-                              glm::vec4(quad.cornerRadius, quad.outlineWidth, quad.shadowSize, textured),
-                              quad.shadowOffset, glm::vec4(quad.uvMin, quad.uvMax)});
+        mInstances.push_back(
+            {glm::vec4(quad.min, quad.max), quad.colour, quad.outlineColour, quad.shadowColour,
+             glm::vec4(quad.cornerRadius, quad.outlineWidth, quad.shadowSize, textured),
+             glm::vec4(quad.shadowOffset, quad.rotation, 0.0f), glm::vec4(quad.uvMin, quad.uvMax)});
     }
 
     glDisable(GL_DEPTH_TEST);

@@ -37,7 +37,7 @@ private:
         glm::vec4 outlineColour;
         glm::vec4 shadowColour;
         glm::vec4 params;
-        glm::vec2 shadowOffset;
+        glm::vec4 shadowOffsetRotation; // shadow offset xy, rotation
         glm::vec4 uv;
     };
 

@@ -28,7 +28,7 @@ ParticleRenderer::ParticleRenderer(std::unique_ptr<GlProgram> program) : mProgra
     for (GLuint index = 0; index < 3; ++index) {
         glEnableVertexAttribArray(index);
         glVertexAttribDivisor(index, 1);
-        glVertexAttribPointer(index, index < 2 ? 4 : 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        glVertexAttribPointer(index, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(index * sizeof(glm::vec4)));
     }
     glBindVertexArray(0);
@@ -60,7 +60,10 @@ ParticleRenderer::Result ParticleRenderer::Draw(const Camera& camera, const glm:
                 continue;
             }
             const glm::vec3 world(toWorld * glm::vec4(particle.position, 1.0f));
-            mInstances.push_back({glm::vec4(world, particle.size), particle.colour, sprite});
+            const ParticleFace face = FaceOf(particle, system->settings);
+            mInstances.push_back({glm::vec4(world, face.rotation),
+                                  glm::vec4(glm::vec3(particle.colour) * face.shade, particle.colour.a),
+                                  glm::vec4(face.halfSize, sprite, 0.0f)});
             mDepths.push_back(glm::dot(world - eye, forward));
         }
     }

@@ -13,8 +13,9 @@ struct QuadBatch;
 
 // Draws the live particles of every ParticleSystem enabled and active in the
 // current scene, but for those the overlay owns (the UI draws those), as camera-facing quads showing each
-// system's sprite, blended back to front over the opaque scene (depth-tested, not depth-writing). The
-// systems' CPU state is read as is; nothing here changes it. Needs the GL context current for its whole life.
+// system's sprite (turned and foreshortened as FaceOf says), blended back to front over the opaque scene
+// (depth-tested, not depth-writing). The systems' CPU state is read as is; nothing here changes it. Needs the
+// GL context current for its whole life.
 class ParticleRenderer {
 public:
     struct Result {
@@ -33,9 +34,9 @@ public:
 
 private:
     struct Instance {
-        glm::vec4 centreSize;
+        glm::vec4 centreRotation;
         glm::vec4 colour;
-        float sprite;
+        glm::vec4 halfSizeSprite;
     };
 
     explicit ParticleRenderer(std::unique_ptr<GlProgram> program);

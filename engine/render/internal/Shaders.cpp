@@ -153,13 +153,14 @@ void main() {
 }
 )";
 
-// Particles: a camera-facing quad per instance. Per instance: 0 centre and
-// size (world units, the quad's side), 1 colour, 2 sprite (ParticleSprite's
-// value). The sprite drawings are ParticleSprite.cpp's, line for line.
+// Particles: a camera-facing quad per instance. Per instance: 0 centre
+// (world) and turn in the view plane (radians), 1 colour, 2 half width and
+// half height (world units) and sprite (ParticleSprite's value). The sprite
+// drawings are ParticleSprite.cpp's, line for line.
 const std::string_view kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec4 iCentreSize;
+layout(location = 0) in vec4 iCentreRotation;
 layout(location = 1) in vec4 iColour;
-layout(location = 2) in float iSprite;
+layout(location = 2) in vec4 iHalfSizeSprite;
 
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
@@ -171,10 +172,14 @@ flat out int vSprite;
 
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
-    vec3 world = iCentreSize.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * (iCentreSize.w * 0.5);
+    vec2 local = corner * iHalfSizeSprite.xy;
+    float c = cos(iCentreRotation.w);
+    float s = sin(iCentreRotation.w);
+    vec2 turned = vec2(c * local.x - s * local.y, s * local.x + c * local.y);
+    vec3 world = iCentreRotation.xyz + uCameraRight * turned.x + uCameraUp * turned.y;
     vCorner = corner;
     vColour = iColour;
-    vSprite = int(iSprite + 0.5);
+    vSprite = int(iHalfSizeSprite.z + 0.5);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -223,6 +228,13 @@ float Square(vec2 p) {
     return 1.0 - smoothstep(0.6, 0.7, max(abs(p.x), abs(p.y)));
 }
 
+float Coin(vec2 p) {
+    float r = length(p);
+    float disc = 1.0 - smoothstep(0.86, 0.96, r);
+    float groove = 1.0 - 0.3 * (1.0 - smoothstep(0.04, 0.1, abs(r - 0.68)));
+    return disc * groove;
+}
+
 void main() {
     float edge;
     if (vSprite == 1) {
@@ -235,6 +247,8 @@ void main() {
         edge = Bubble(vCorner);
     } else if (vSprite == 5) {
         edge = Square(vCorner);
+    } else if (vSprite == 6) {
+        edge = Coin(vCorner);
     } else {
         edge = Soft(vCorner);
     }
@@ -246,14 +260,16 @@ void main() {
 // Overlay quads, one instance each, drawn as a 4-vertex strip. Per instance:
 // 0 body min.xy max.xy, 1 colour, 2 outline colour, 3 shadow colour,
 // 4 corner radius, outline width, shadow size, textured (0 none, 1 colour,
-// 2 coverage), 5 shadow offset.xy, 6 uv at min.xy and at max.xy.
+// 2 coverage), 5 shadow offset.xy and rotation (radians about the body's
+// centre), 6 uv at min.xy and at max.xy. A turned quad is drawn upright in
+// its own frame (vPixel) and only its corners are turned on screen.
 const std::string_view kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec4 iRect;
 layout(location = 1) in vec4 iColour;
 layout(location = 2) in vec4 iOutlineColour;
 layout(location = 3) in vec4 iShadowColour;
 layout(location = 4) in vec4 iParams;
-layout(location = 5) in vec2 iShadowOffset;
+layout(location = 5) in vec4 iShadowOffsetRotation;
 layout(location = 6) in vec4 iUv;
 
 uniform vec2 uScreenSize;
@@ -271,17 +287,23 @@ void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
     // The drawn area: the body, its shadow, and a pixel for the soft edge.
     float grow = iParams.z + 1.0;
-    vec2 lower = min(iRect.xy, iRect.xy + iShadowOffset) - grow;
-    vec2 upper = max(iRect.zw, iRect.zw + iShadowOffset) + grow;
+    vec2 shadowOffset = iShadowOffsetRotation.xy;
+    vec2 lower = min(iRect.xy, iRect.xy + shadowOffset) - grow;
+    vec2 upper = max(iRect.zw, iRect.zw + shadowOffset) + grow;
     vPixel = mix(lower, upper, corner);
+    vec2 centre = (iRect.xy + iRect.zw) * 0.5;
+    float c = cos(iShadowOffsetRotation.z);
+    float s = sin(iShadowOffsetRotation.z);
+    vec2 away = vPixel - centre;
+    vec2 screen = centre + vec2(c * away.x - s * away.y, s * away.x + c * away.y);
     vRect = iRect;
     vColour = iColour;
     vOutlineColour = iOutlineColour;
     vShadowColour = iShadowColour;
     vParams = iParams;
-    vShadowOffset = iShadowOffset;
+    vShadowOffset = shadowOffset;
     vUv = iUv;
-    gl_Position = vec4(vPixel / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(screen / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 

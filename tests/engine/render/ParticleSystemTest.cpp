@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -362,6 +363,48 @@ TEST_F(ParticleSystemTest, GravityPullsDownTheWorldInEitherSpace) {
         EXPECT_NEAR(worldVelocity.y, -0.5f * ParticleSystem::kGravity, 1e-3f) << worldSpace;
         EXPECT_NEAR(worldVelocity.x, 0.0f, 1e-4f);
         system.Stop(false, true);
+    }
+}
+
+TEST_F(ParticleSystemTest, SpinTurnsFlipTumblesAndFlutterSwaysInStepWithTheFlip) {
+    ParticleSettings settings = Quiet();
+    settings.startRotation = {30, 30};
+    settings.spinSpeed = {-180, -180};
+    settings.flipSpeed = {0.5f, 0.5f};
+    settings.flutter = 0.3f;
+    ParticleSystem& system = Add(settings);
+    system.Emit(1);
+    ASSERT_EQ(Count(system), 1u);
+    const float startFlip = system.Particles()[0].flip;
+    Frames(30);
+    const Particle& particle = system.Particles()[0];
+    EXPECT_NEAR(particle.rotation, 30.0f - 90.0f, 1e-3f) << "half a second clockwise";
+    EXPECT_NEAR(particle.flip, startFlip + 0.25f, 1e-4f);
+    const float turn = glm::two_pi<float>();
+    EXPECT_NEAR(particle.position.x, 0.3f * (std::sin(turn * particle.flip) - std::sin(turn * startFlip)),
+                1e-4f);
+    EXPECT_NEAR(particle.position.y, 0.0f, 1e-6f) << "the sway is sideways only";
+}
+
+TEST_F(ParticleSystemTest, AFixedSpinDrawsNothingSoSeededRunsKeepTheirPlacesAndAPlainSpriteFacesOn) {
+    ParticleSettings settings = Quiet();
+    settings.startSpeed = {1, 1};
+    ParticleSystem& plain = Add(settings);
+    settings.startRotation = {10, 10};
+    settings.spinSpeed = {45, 45};
+    ParticleSystem& spinning = Add(settings);
+    Random::InitState(99);
+    plain.Emit(4);
+    Random::InitState(99);
+    spinning.Emit(4);
+    ASSERT_EQ(Count(plain), 4u);
+    ASSERT_EQ(Count(spinning), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(plain.Particles()[i].velocity, spinning.Particles()[i].velocity) << i;
+        const ParticleFace face = FaceOf(plain.Particles()[i], plain.settings);
+        EXPECT_EQ(face.halfSize, glm::vec2(0.5f));
+        EXPECT_EQ(face.rotation, 0.0f);
+        EXPECT_EQ(face.shade, 1.0f);
     }
 }
 

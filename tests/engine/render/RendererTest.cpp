@@ -486,7 +486,7 @@ TEST_F(RendererTest, EachParticleSpriteIsDrawnAsItsShape) {
     const Camera& camera = *Camera::Main();
     for (const ParticleSprite sprite :
          {ParticleSprite::Soft, ParticleSprite::Star, ParticleSprite::Heart, ParticleSprite::Twinkle,
-          ParticleSprite::Bubble, ParticleSprite::Square}) {
+          ParticleSprite::Bubble, ParticleSprite::Square, ParticleSprite::Coin}) {
         SCOPED_TRACE("sprite " + std::to_string(static_cast<int>(sprite)));
         const ParticleSettings settings = StillWhiteParticle(3.0f, sprite);
         GameObject& effect = GetScene().CreateGameObject("Sprite");
@@ -699,7 +699,8 @@ TEST_F(UiLayerRenderTest, MeshesAndParticlesUnderACanvasStayOutOfTheScene) {
     EXPECT_EQ(sRenderer->LastStats().particles, 0);
 }
 
-// One still particle of 1 unit on a holder scaled by 20: a 20-pixel disc.
+// One still particle of 1 unit on a holder scaled by 20: a 20-pixel soft
+// blob, drawn as the scene draws its sprite.
 TEST_F(UiLayerRenderTest, UiParticlesDrawOverThePanelInTheHoldersUnits) {
     Transform& holder = Rect(*panel, "Confetti", {10, 10}, {0, 0});
     holder.SetLocalScale(glm::vec3(20.0f));
@@ -708,7 +709,9 @@ TEST_F(UiLayerRenderTest, UiParticlesDrawOverThePanelInTheHoldersUnits) {
 
     const Bitmap frame = Draw();
     EXPECT_TRUE(ColourNear(frame, {42, 58}, {1, 1, 0})) << "the disc's centre";
-    EXPECT_TRUE(ColourNear(frame, {42, 66}, {1, 1, 0})) << "inside its edge";
+    EXPECT_TRUE(ColourNear(frame, {42, 62}, {1, 1, 0}, 10)) << "the solid core";
+    EXPECT_FALSE(ColourNear(frame, {42, 66}, {1, 1, 0})) << "the rim blends";
+    EXPECT_FALSE(ColourNear(frame, {42, 66}, kGrey)) << "the rim blends";
     EXPECT_TRUE(ColourNear(frame, {42, 70}, kGrey)) << "past its edge";
     EXPECT_TRUE(ColourNear(frame, {50, 66}, kGrey)) << "a round disc, not a square";
     EXPECT_EQ(sRenderer->LastStats().particles, 0) << "not drawn in the scene as well";

@@ -1,9 +1,12 @@
 #include "UiFixture.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/ParticleSpriteAtlas.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiModel.h"
 #include "engine/ui/UiParticles.h"
+
+#include <vector>
 
 namespace rr {
 namespace {
@@ -108,7 +111,7 @@ protected:
            << "(" << seen.x << ", " << seen.y << ") is not (" << expected.x << ", " << expected.y << ")";
 }
 
-TEST_F(UiParticlesTest, ParticlesAreRoundQuadsInTheHoldersUnitsAndWorldOnesLiveInItsSpace) {
+TEST_F(UiParticlesTest, ParticlesAreSpriteQuadsInTheHoldersUnitsAndWorldOnesLiveInItsSpace) {
     GameObject& emitter = loop.GetScene().CreateGameObject("Emitter", &holder->GetTransform());
     emitter.GetTransform().SetLocalPosition({1, 0, 0});
     for (const bool worldSpace : {false, true}) {
@@ -124,7 +127,10 @@ TEST_F(UiParticlesTest, ParticlesAreRoundQuadsInTheHoldersUnitsAndWorldOnesLiveI
         const Quad& quad = batch.quads[0];
         EXPECT_TRUE(Near((quad.min + quad.max) * 0.5f, At({300, 350})));
         EXPECT_FLOAT_EQ(quad.max.x - quad.min.x, 20.0f);
-        EXPECT_FLOAT_EQ(quad.cornerRadius, 10.0f) << "a disc";
+        EXPECT_FLOAT_EQ(quad.max.y - quad.min.y, 20.0f);
+        EXPECT_EQ(quad.texture, ParticleSpriteAtlas::Texture()) << "drawn as the sprite, a soft disc";
+        EXPECT_TRUE(quad.alphaTexture);
+        EXPECT_EQ(quad.uvMin, ParticleSpriteAtlas::CellOf(ParticleSprite::Soft).uvMin);
         EXPECT_TRUE(batch.Owns(emitter));
 
         emitter.GetTransform().SetLocalPosition({2, 0, 0});
@@ -134,6 +140,48 @@ TEST_F(UiParticlesTest, ParticlesAreRoundQuadsInTheHoldersUnitsAndWorldOnesLiveI
         loop.GetScene().Destroy(system);
         loop.GetScene().Destroy(*holder->GetComponent<UiParticles>());
         loop.RunFrames(1);
+    }
+}
+
+// Paper strips: twice as wide as tall, turning at 90 degrees a second and
+// tumbling a full turn a second: a fifth of a turn shows them foreshortened,
+// half a turn their darker back.
+TEST_F(UiParticlesTest, ConfettiStripsSpinTumbleAndShowTheirBack) {
+    ParticleSystem& system = System(false, holder->GetGameObject());
+    system.settings.sprite = ParticleSprite::Square;
+    system.settings.aspect = 0.5f;
+    system.settings.startSpeed = {0, 0};
+    system.settings.spinSpeed = {90, 90};
+    system.settings.flipSpeed = {1, 1};
+    holder->GetGameObject().AddComponent<UiParticles>();
+    system.Emit(1);
+    ASSERT_EQ(system.Particles().size(), 1u);
+    const float startFlip = system.Particles()[0].flip;
+    system.Simulate(1.0f - startFlip); // to the moment it faces the viewer
+
+    struct Step {
+        float seconds;
+        float height; // pixels; the width stays 20
+        float shade;
+    };
+    const std::vector<Step> steps{
+        {0.0f, 10.0f, 1.0f},
+        {0.2f, 3.09f, 1.0f}, // cos(72 degrees) of its height
+        {0.3f, 10.0f, 0.72f},
+    };
+    float turned = glm::radians(system.Particles()[0].rotation);
+    for (const Step& step : steps) {
+        system.Simulate(step.seconds);
+        turned += glm::radians(90.0f * step.seconds);
+        SCOPED_TRACE(turned);
+        const QuadBatch batch = Build();
+        ASSERT_EQ(batch.quads.size(), 1u);
+        const Quad& quad = batch.quads[0];
+        EXPECT_NEAR(quad.rotation, turned, 1e-3f);
+        EXPECT_NEAR(quad.max.x - quad.min.x, 20.0f, 1e-3f);
+        EXPECT_NEAR(quad.max.y - quad.min.y, step.height, 0.05f);
+        EXPECT_NEAR(quad.colour.r, step.shade, 1e-3f);
+        EXPECT_EQ(quad.uvMin, ParticleSpriteAtlas::CellOf(ParticleSprite::Square).uvMin);
     }
 }
 

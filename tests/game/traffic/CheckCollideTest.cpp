@@ -1,4 +1,5 @@
 #include "TrafficFixture.h"
+#include "game/core/FeelSettings.h"
 
 #include <cmath>
 
@@ -137,6 +138,41 @@ TEST_F(CheckCollideRulesTest, AnObstacleRocksBackToItsAttitudeAndIgnoresHitsWhil
     }
 }
 
+// With reduced motion on, a shake or a rock moves nothing but keeps its time:
+// a second one asked for during it is still dropped, and it ends as it would.
+TEST_F(CheckCollideRulesTest, ReducedMotionKeepsShakesAndRocksStillButTimed) {
+    struct MotionOff {
+        MotionOff() { FeelSettings::reducedMotion = true; }
+        ~MotionOff() { FeelSettings::reducedMotion = false; }
+    } off;
+    LotPlan lot;
+    lot.ring = false;
+    lot.cars = {{{0.0f, 0.0f, 0.0f}, 0.0f, 0}};
+    lot.obstacles = {{4.0f, 0.0f, 0.0f}};
+    Build(lot);
+    Steps(1);
+    CarControler& car = Car(0);
+    auto& obstacle =
+        *gm->curLevel->GetTransform().Find("Obstacles/0")->GetGameObject().GetComponent<ObstacleVibrate>();
+    car.CarVibrate(Vibrate::Left);
+    obstacle.AnimObs();
+    struct Moment {
+        int steps; // physics steps of 0.02 s since the start
+        bool busy;
+    };
+    int done = 0;
+    for (const Moment moment : {Moment{5, true}, Moment{12, false}}) {
+        Steps(moment.steps - done);
+        done = moment.steps;
+        EXPECT_EQ(car.isVibarte, moment.busy) << moment.steps;
+        EXPECT_EQ(obstacle.isVibarte, moment.busy) << moment.steps;
+        EXPECT_NEAR(Tilt(car, 2), 0.0f, 1e-4f);
+        EXPECT_NEAR(rr::Angles::Wrap180(obstacle.GetTransform().LocalEulerAngles().x), 0.0f, 1e-4f);
+    }
+    Steps(6);
+    EXPECT_EQ(car._vibrateDirection, Vibrate::None) << "the shake's tail has run";
+}
+
 TEST_F(CheckCollideRulesTest, ACarHittingAnObstacleBouncesBackAndTheObstacleRocks) {
     LotPlan lot;
     lot.ring = false;
@@ -161,6 +197,57 @@ TEST_F(CheckCollideRulesTest, ACarHittingAnObstacleBouncesBackAndTheObstacleRock
     car.isTurn = true;
     Steps(20);
     EXPECT_EQ(car._touchStatus, CarControler::TouchStatus::Drag);
+}
+
+// A car driven into an obstacle puffs at its nose, whichever way it drives.
+TEST_F(CheckCollideRulesTest, ABumpPuffsAtTheNoseInTheDirectionOfTravel) {
+    struct Case {
+        const char* name;
+        float towards; // the obstacle's z and the drag's, beside the car at the origin
+        float nose;    // the puff's local z on a short car
+    };
+    for (const Case c : {Case{"forward", 1.8f, 0.85f}, Case{"backward", -1.8f, -0.85f}}) {
+        SCOPED_TRACE(c.name);
+        LotPlan lot;
+        lot.ring = false;
+        lot.cars = {{{0.0f, 0.0f, 0.0f}, 0.0f, 0}};
+        lot.obstacles = {{0.0f, 0.0f, c.towards}};
+        Build(lot);
+        Steps(1);
+        CarControler& car = Car(0);
+        ASSERT_TRUE(car.bump);
+        EXPECT_FALSE(car.bump->IsPlaying());
+        Drag(CarObject(0), {0.0f, 0.0f, c.towards});
+        int guard = 0;
+        while (car._touchStatus == CarControler::TouchStatus::Drag && guard++ < 100) {
+            Steps(1);
+        }
+        EXPECT_TRUE(car.bump->IsPlaying());
+        EXPECT_NEAR(car.bump->GetTransform().LocalPosition().z, c.nose, 1e-4f);
+    }
+}
+
+TEST_F(CheckCollideRulesTest, AHitPedestrianLeavesAPuffThatGoesByItselfAndTheThrownCarTumbles) {
+    LotPlan lot;
+    lot.ring = false;
+    lot.cars = {{{0.0f, 0.0f, -1.0f}, 0.0f, 0}};
+    const Routine there{true, false, 0.3f};
+    const Routine back{true, false, -0.3f};
+    lot.men = {{{0.0f, 0.0f, 1.2f}, {there, back}}};
+    Build(lot);
+    Steps(1);
+    Drag(CarObject(0), {0.0f, 0.0f, 1.0f});
+    int guard = 0;
+    while (!gm->GetIsLose() && guard++ < 100) {
+        Steps(1);
+    }
+    ASSERT_TRUE(gm->GetIsLose());
+    ASSERT_NE(loop.GetScene().Find("Crash"), nullptr) << "where the pedestrian stands";
+    EXPECT_NEAR(loop.GetScene().Find("Crash")->GetTransform().Position().z,
+                Man(0).GetTransform().Position().z, 1e-3f);
+    EXPECT_GT(std::abs(Car(0).rb->AngularVelocity().x), 1.0f) << "head over heels, across the throw";
+    Steps(30); // 0.6 s
+    EXPECT_EQ(loop.GetScene().Find("Crash"), nullptr);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/ParticleOneShot.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Angles.h"
 #include "engine/scene/Camera.h"
@@ -205,6 +206,19 @@ inline rr::Template Effect(const std::string& name, bool looping) {
     return rr::Template(std::move(root));
 }
 
+// Placed where a car hits a pedestrian: four particles for half a second,
+// then the effect frees itself.
+inline rr::Template Crash() {
+    rr::TemplateNode root("Crash");
+    rr::ParticleSettings settings;
+    settings.duration = 0.2f;
+    settings.bursts = {{0.0f, 4}};
+    settings.startLifetime = {0.5f, 0.5f};
+    root.AddComponent<rr::ParticleSystem>(settings);
+    root.AddComponent<rr::ParticleOneShot>();
+    return rr::Template(std::move(root));
+}
+
 class TrafficFixture : public ::testing::Test {
 protected:
     TrafficFixture() {
@@ -228,6 +242,8 @@ protected:
         pool.mans.push_back(Model("Man 0", true));
         pool.trails.push_back(Effect("Trail 0", true));
         pool.coin = Effect("Coin", false);
+        pool.bump = Effect("Bump", false);
+        pool.crash = Crash();
         for (int i = 0; i < 7; ++i) {
             pool.envis.push_back({{rr::Template(rr::TemplateNode("Deco"))}});
         }
