@@ -3,13 +3,14 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenAwait.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/MotionSettings.h"
 
 void ObstacleVibrate::AnimObs() {
     StartCoroutine(Rock());
 }
 
 rr::Routine ObstacleVibrate::Rock() {
-    if (isVibarte) {
+    if (isVibarte || MotionSettings::reduced) {
         co_return;
     }
     isVibarte = true;

@@ -1,4 +1,5 @@
 #include "TrafficFixture.h"
+#include "game/core/MotionSettings.h"
 
 #include <cmath>
 
@@ -134,6 +135,37 @@ TEST_F(CheckCollideRulesTest, AnObstacleRocksBackToItsAttitudeAndIgnoresHitsWhil
         EXPECT_FALSE(obstacle.isVibarte);
         EXPECT_NEAR(rr::Angles::Wrap180(transform.LocalEulerAngles().x), 0.0f, 1e-3f);
         EXPECT_NEAR(transform.LocalEulerAngles().y, 30.0f, 1e-3f);
+    }
+}
+
+// With reduced motion on, neither a car nor an obstacle leaves its attitude
+// when shaken; with it off both do (so the check is not vacuous).
+TEST_F(CheckCollideRulesTest, ReducedMotionStillsTheCarShakeAndTheObstacleRock) {
+    LotPlan lot;
+    lot.ring = false;
+    lot.cars = {{{0.0f, 0.0f, -3.0f}, 0.0f, 0}};
+    lot.obstacles = {{0.0f, 0.0f, 3.0f}};
+    Build(lot);
+    Steps(1);
+    CarControler& car = Car(0);
+    auto& obstacle =
+        *gm->curLevel->GetTransform().Find("Obstacles/0")->GetGameObject().GetComponent<ObstacleVibrate>();
+    for (const bool reduced : {false, true}) {
+        MotionSettings::reduced = reduced;
+        car.CarVibrate(Vibrate::Left);
+        obstacle.AnimObs();
+        float carExtreme = 0.0f;
+        float obstacleExtreme = 0.0f;
+        for (int i = 0; i < 20; ++i) {
+            Steps(1);
+            carExtreme = std::max(carExtreme, Tilt(car, 2));
+            obstacleExtreme =
+                std::max(obstacleExtreme,
+                         std::fabs(rr::Angles::Wrap180(obstacle.GetTransform().LocalEulerAngles().x)));
+        }
+        MotionSettings::reduced = false;
+        EXPECT_NEAR(carExtreme, reduced ? 0.0f : 10.0f, 1e-2f) << "reduced " << reduced;
+        EXPECT_NEAR(obstacleExtreme, reduced ? 0.0f : 10.0f, 1e-2f) << "reduced " << reduced;
     }
 }
 
