@@ -23,7 +23,7 @@ constexpr std::array<glm::vec4, 6> kPaints{{
 
 // The world's greys stay under the darkest paint's lightness.
 constexpr float kDarkest = 0.06f;
-constexpr float kLightest = 0.42f;
+constexpr float kLightest = 0.5f;
 
 using ColourKey = std::tuple<int, int, int>;
 

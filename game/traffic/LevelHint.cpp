@@ -15,7 +15,7 @@
 namespace {
 
 constexpr glm::vec4 kArrowColour{1.0f, 0.84f, 0.10f, 0.9f};
-constexpr float kArrowWidth = 0.7f;
+constexpr float kArrowWidth = 0.9f;
 // How far past the lot's edge the arrow reaches: onto the road.
 constexpr float kPastEdge = 1.0f;
 constexpr float kPulsesPerSecond = 2.0f;
