@@ -4,8 +4,8 @@
 #include "game/content/AssetPaths.h"
 #include "game/content/CatalogueLoader.h"
 #include "game/content/LevelBuilder.h"
+#include "game/content/LevelSolver.h"
 #include "game/core/GameManager.h"
-#include "tools/levels/LevelSolver.h"
 
 #include <benchmark/benchmark.h>
 

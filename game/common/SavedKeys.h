@@ -48,6 +48,12 @@ inline constexpr std::string_view TRAIL_PRICE = "TRAIL_PRICE";
 inline constexpr std::string_view CHALLENGE_BOUGHT_PREFIX = "CHALLENGE_";
 inline constexpr std::string_view CHALLENGE_PRIZE_PREFIX = "CHALLENGE_PRIZE";
 
+// The settings dialog's readability choices (1 on, 0 or missing off): arrows
+// on car roofs, reduced motion and the high-contrast palette.
+inline constexpr std::string_view ROOF_ARROWS = "ROOF_ARROWS";
+inline constexpr std::string_view REDUCED_MOTION = "REDUCED_MOTION";
+inline constexpr std::string_view HIGH_CONTRAST = "HIGH_CONTRAST";
+
 // One-time flags and the seasonal decoration.
 inline constexpr std::string_view EVENT_DECORATION = "EVENT_DECORATION";
 inline constexpr std::string_view TUTOR_MINIGAME = "TUTOR_MINIGAME";

@@ -11,10 +11,12 @@
 #include "game/common/SavedKeys.h"
 #include "game/core/ChallengeClock.h"
 #include "game/core/DataTask.h"
+#include "game/core/HighContrast.h"
 #include "game/core/LevelControl.h"
 #include "game/core/LotSize.h"
 #include "game/core/ObjectPooling.h"
 #include "game/core/RaceStandings.h"
+#include "game/core/ReadabilityOptions.h"
 #include "game/core/TaskCounters.h"
 #include "game/services/Analytics.h"
 
@@ -241,6 +243,9 @@ void GameManager::InitEnvi() {
         GetGameObject().GetScene().Instantiate(decorations, &mapTransform, position, mapTransform.Rotation());
     copy.SetName("Decorations");
     envi = copy;
+    if (ReadabilityOptions::highContrast) {
+        HighContrast::RecolourWorld(copy);
+    }
 
     rr::Transform* event = copy.GetTransform().Find("Event");
     if (event == nullptr) {

@@ -24,6 +24,7 @@
 #include "game/scene/TasksAutomation.h"
 #include "game/traffic/CarControler.h"
 #include "game/traffic/CarControler0.h"
+#include "game/traffic/LevelHint.h"
 #include "game/traffic/ManMove.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/Tutorial.h"
@@ -232,6 +233,23 @@ rr::AutomationServer::Handler WithController(rr::FrameLoop& loop, ControllerComm
     };
 }
 
+// What the hint shows: the car, its way (+1 forward, -1 back) and the road
+// piece it joins, and the arrow; "shown" false while there is none.
+nlohmann::json HintState() {
+    const LevelHint* hint = LevelHint::instance;
+    const rr::GameObject* car = hint != nullptr ? hint->Car() : nullptr;
+    if (car == nullptr || !hint->Move()) {
+        return {{"shown", false}};
+    }
+    const SolveMove& move = *hint->Move();
+    return {{"shown", true},
+            {"car", car->Name()},
+            {"path", car->Path()},
+            {"direction", move.direction},
+            {"side", move.side},
+            {"arrow", hint->Arrow() != nullptr ? nlohmann::json(hint->Arrow()->Path()) : nlohmann::json()}};
+}
+
 } // namespace
 
 void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop) {
@@ -255,6 +273,18 @@ void GameAutomation::Register(rr::AutomationServer& server, rr::FrameLoop& loop)
                             CanvasManager::instance->FinishLoading();
                         }
                         return rr::AutomationReply::Ok(State(*challenge));
+                    }));
+
+    // `hint show` presses the HUD's hint button; `hint` only answers.
+    server.Register("hint", "hint [show]", 0, 1,
+                    WithController(loop, [](GameManager&, const Arguments& args) {
+                        if (!args.empty() && args[0] != "show") {
+                            return rr::AutomationReply::Error("hint: expected show, got " + args[0]);
+                        }
+                        if (!args.empty() && CanvasManager::instance != nullptr) {
+                            CanvasManager::instance->ShowHint();
+                        }
+                        return rr::AutomationReply::Ok(HintState());
                     }));
 
     server.Register(

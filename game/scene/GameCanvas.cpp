@@ -77,8 +77,8 @@ void BuildTopBar(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens
 }
 
 // The HUD buttons of play: settings at the top right, the shop, chest and
-// daily column on the left, the mode button on the right, replay and skip at
-// the bottom.
+// daily column on the left, the mode button on the right, replay, skip and the
+// hint at the bottom.
 void BuildGroupBtn(const UiKit& kit, rr::Scene& scene, rr::Transform& canvas, CanvasManager& screens) {
     rr::RectTransform& group = rr::RectTransform::Create(scene, "groupBtn", &canvas);
     group.Stretch();
@@ -112,6 +112,10 @@ void BuildGroupBtn(const UiKit& kit, rr::Scene& scene, rr::Transform& canvas, Ca
                                       IconKind::Skip, "Skip");
     Anchored(RectOf(skip), kBottom);
     screens.btnSkip = skip;
+    rr::Button& hint =
+        kit.IconButton(parent, "btnHint", {400.0f, bottom}, 170.0f, kPurple, IconKind::Hand, "Hint");
+    Anchored(RectOf(hint), kBottom);
+    screens.btnHint = hint;
 }
 
 // The hand over the first car, and the hand tapping the mode button.

@@ -96,7 +96,7 @@ void HeartDisplay(const UiKit& kit, rr::Transform& panel, glm::vec2 position) {
 }
 
 void BuildSetting(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
-    DialogParts parts = OverBackdrop(kit.Dialog(canvas, "dialogSetting", {900.0f, 820.0f}, "Settings"));
+    DialogParts parts = OverBackdrop(kit.Dialog(canvas, "dialogSetting", {900.0f, 1240.0f}, "Settings"));
     rr::Transform& panel = Panel(parts);
     SettingManager& settings = parts.root.AddComponent<SettingManager>();
 
@@ -108,9 +108,9 @@ void BuildSetting(const UiKit& kit, rr::Transform& canvas, CanvasManager& screen
     settings.backgroundClose = outside.GetGameObject().AddComponent<rr::Button>();
     outside.GetTransform().SetSiblingIndex(0);
 
-    kit.IconImage(panel, "SoundIcon", {-330.0f, 120.0f}, 110.0f, IconKind::Sound).colour = UiPalette::kInk;
+    kit.IconImage(panel, "SoundIcon", {-330.0f, 320.0f}, 110.0f, IconKind::Sound).colour = UiPalette::kInk;
     rr::Image& track =
-        kit.Shape(panel, "volumeBar", {70.0f, 120.0f}, {520.0f, 44.0f}, {0.85f, 0.8f, 0.7f, 1.0f}, 22.0f);
+        kit.Shape(panel, "volumeBar", {70.0f, 320.0f}, {520.0f, 44.0f}, {0.85f, 0.8f, 0.7f, 1.0f}, 22.0f);
     kit.Shape(track.GetTransform(), "Fill", {0.0f, 0.0f}, {0.0f, 0.0f}, UiPalette::kGreen, 22.0f);
     rr::Image& handle =
         kit.Shape(track.GetTransform(), "Handle", {0.0f, 0.0f}, {84.0f, 84.0f}, UiPalette::kCaption, 42.0f);
@@ -118,19 +118,26 @@ void BuildSetting(const UiKit& kit, rr::Transform& canvas, CanvasManager& screen
     handle.outlineColour = UiPalette::kPanelEdge;
     settings.volumeBar = track.GetGameObject().AddComponent<rr::Slider>();
 
-    kit.IconImage(panel, "VibrateIcon", {-330.0f, -110.0f}, 110.0f, IconKind::Vibrate).colour =
-        UiPalette::kInk;
+    kit.IconImage(panel, "VibrateIcon", {-330.0f, 90.0f}, 110.0f, IconKind::Vibrate).colour = UiPalette::kInk;
     settings.btnVibrate =
-        kit.Button(panel, "btnVibrate", {-60.0f, -110.0f}, {220.0f, 120.0f}, UiPalette::kGreen, "On");
+        kit.Button(panel, "btnVibrate", {-60.0f, 90.0f}, {220.0f, 120.0f}, UiPalette::kGreen, "On");
     settings.btnNotVibrate =
-        kit.Button(panel, "btnNotVibrate", {200.0f, -110.0f}, {220.0f, 120.0f}, UiPalette::kRed, "Off");
-    Icon& on = kit.IconImage(panel, "vibrate", {-60.0f, -230.0f}, 70.0f, IconKind::Check);
+        kit.Button(panel, "btnNotVibrate", {200.0f, 90.0f}, {220.0f, 120.0f}, UiPalette::kRed, "Off");
+    Icon& on = kit.IconImage(panel, "vibrate", {-60.0f, -30.0f}, 70.0f, IconKind::Check);
     on.colour = UiPalette::kGreen;
-    Icon& off = kit.IconImage(panel, "notVibrate", {200.0f, -230.0f}, 70.0f, IconKind::Check);
+    Icon& off = kit.IconImage(panel, "notVibrate", {200.0f, -30.0f}, 70.0f, IconKind::Check);
     off.colour = UiPalette::kRed;
     on.GetGameObject().SetActive(false);
     settings.vibrate = on.GetGameObject();
     settings.notVibrate = off.GetGameObject();
+    // The readability switches, one wide button each; the manager writes
+    // their captions.
+    const auto option = [&](const char* name, float y) -> rr::Button& {
+        return kit.Button(panel, name, {0.0f, y}, {720.0f, 120.0f}, kBlue, "");
+    };
+    settings.btnRoofArrows = option("btnRoofArrows", -170.0f);
+    settings.btnReducedMotion = option("btnReducedMotion", -320.0f);
+    settings.btnHighContrast = option("btnHighContrast", -470.0f);
     settings.btnClose = parts.btnClose;
     screens.dialogSetting = parts.root;
 }

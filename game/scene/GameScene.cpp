@@ -16,10 +16,12 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelControl.h"
 #include "game/core/ObjectPooling.h"
+#include "game/core/ReadabilityOptions.h"
 #include "game/scene/AdPresenter.h"
 #include "game/scene/GameAutomation.h"
 #include "game/scene/GameCanvas.h"
 #include "game/services/ApplicationStart.h"
+#include "game/traffic/LevelHint.h"
 #include "game/ui/CanvasManager.h"
 
 #include <filesystem>
@@ -65,7 +67,9 @@ void BuildControllers(rr::Scene& scene) {
     CatalogueLoader::Load(pool, AssetsDirectory());
     catalogue.SetActive(true);
 
+    ReadabilityOptions::Load();
     scene.CreateGameObject("LevelControl").AddComponent<LevelControl>();
+    scene.CreateGameObject("LevelHint").AddComponent<LevelHint>();
     GameManager& manager = scene.CreateGameObject("GameManager").AddComponent<GameManager>();
     // The first level waits for the loading screen.
     manager.screens = GameCanvas::Build(scene);

@@ -5,24 +5,43 @@
 #include "engine/base/Random.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 #include "engine/timing/Time.h"
 #include "engine/timing/Waits.h"
 #include "engine/tween/TweenAwait.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/FeelSettings.h"
+#include "game/core/HighContrast.h"
+#include "game/core/MotionSettings.h"
+#include "game/core/ReadabilityOptions.h"
+#include "game/traffic/ArrowMesh.h"
 #include "game/traffic/CarControler0.h"
 #include "game/traffic/CarLengths.h"
 #include "game/traffic/CheckTurnRoad.h"
+#include "game/traffic/LevelHint.h"
 #include "game/traffic/ManMove.h"
 #include "game/traffic/ObstacleVibrate.h"
 #include "game/traffic/TrafficLevel.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
+
+constexpr glm::vec4 kRoofArrowColour{1.0f, 1.0f, 1.0f, 1.0f};
+
+// A white arrow lying on the roof, pointing the way the nose points: the
+// body shakes and turns with the car, and the arrow with it.
+void AddRoofArrow(rr::GameObject& body) {
+    static const auto mesh =
+        std::make_shared<const rr::MeshData>(ArrowMesh::Build(1.0f, 0.55f, kRoofArrowColour));
+    rr::GameObject& arrow = body.GetScene().CreateGameObject("RoofArrow", &body.GetTransform());
+    arrow.GetTransform().SetLocalPosition({0.0f, CarLengths::kHeight + 0.02f, -0.5f});
+    rr::MeshRenderer& renderer = arrow.AddComponent<rr::MeshRenderer>(mesh, rr::Material{.unlit = true});
+    renderer.castShadows = false;
+}
 
 bool SameSize(glm::vec3 a, glm::vec3 b) {
     const glm::vec3 d = a - b;
@@ -131,6 +150,12 @@ void CarControler::InitCar() {
         GetGameObject().GetScene().Instantiate(body, &transform, transform.Position(), transform.Rotation());
     made.SetName("Body");
     curBody = made;
+    if (ReadabilityOptions::highContrast) {
+        HighContrast::RepaintCar(made, transform.SiblingIndex());
+    }
+    if (ReadabilityOptions::roofArrows) {
+        AddRoofArrow(made);
+    }
 }
 
 void CarControler::InitTrail() {
@@ -247,6 +272,7 @@ void CarControler::OnPointerDrag() {
     dir = (a > -90.0f && a < 90.0f) ? 1 : -1;
     TrafficLevel::SpendMove();
     TrafficLevel::StopTutor();
+    LevelHint::Dismiss();
 }
 
 void CarControler::OnPointerUp() {
@@ -445,7 +471,7 @@ rr::Routine CarControler::carVibrate(VibrateDirection vDir) {
             if (!curBody) {
                 break;
             }
-            if (FeelSettings::reducedMotion) {
+            if (MotionSettings::reduced) {
                 co_await rr::WaitForSeconds(0.1f);
                 continue;
             }

@@ -4,7 +4,7 @@
 #include "engine/timing/Waits.h"
 #include "engine/tween/TweenAwait.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/FeelSettings.h"
+#include "game/core/MotionSettings.h"
 
 void ObstacleVibrate::AnimObs() {
     StartCoroutine(Rock());
@@ -15,7 +15,7 @@ rr::Routine ObstacleVibrate::Rock() {
         co_return;
     }
     isVibarte = true;
-    if (FeelSettings::reducedMotion) {
+    if (MotionSettings::reduced) {
         // The rock's time still passes, so hits during it are dropped alike.
         co_await rr::WaitForSeconds(0.2f);
         isVibarte = false;

@@ -16,6 +16,7 @@
 #include "game/modes/ChallengeManager.h"
 #include "game/modes/RushModeManager.h"
 #include "game/services/MaxAdsClient.h"
+#include "game/traffic/LevelHint.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/LoseGame.h"
 #include "game/ui/ShowHide.h"
@@ -52,6 +53,7 @@ void CanvasManager::WireButtons() {
     OnClick(btnAddCoin, [this] { NextLevel(); });
     OnClick(btnAddCoinAds, [this] { NextLevelAds(); });
     OnClick(btnSkip, [this] { SkipLevel(); });
+    OnClick(btnHint, [this] { ShowHint(); });
     OnClick(btnSetting, [this] { OpenSetting(); });
     OnClick(btnShop, [this] { OpenShop(); });
     OnClick(btnChest, [this] { OpenLuckyChest(); });
@@ -413,6 +415,16 @@ void CanvasManager::AdsReplayLevel() {
 
 void CanvasManager::SkipLevel() {
     GetComponent<LoseGame>()->SkipLevel();
+}
+
+void CanvasManager::ShowHint() {
+    GameManager* manager = GameManager::instance;
+    if (manager == nullptr || !manager->isPlay || manager->isLose || LevelHint::instance == nullptr) {
+        return;
+    }
+    if (rr::GameObject* level = manager->curLevel.Get()) {
+        LevelHint::instance->Show(*level);
+    }
 }
 
 void CanvasManager::AddCoin(int coin) {

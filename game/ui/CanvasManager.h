@@ -53,6 +53,8 @@ public:
     rr::Ref<rr::Button> btnAddCoin;
     rr::Ref<rr::Button> btnAddCoinAds;
     rr::Ref<rr::Button> btnSkip;
+    // Shows the next drag on the lot in play (free).
+    rr::Ref<rr::Button> btnHint;
     rr::Ref<rr::Button> btnSetting;
     rr::Ref<rr::Button> btnAddTicket;
     rr::Ref<rr::Button> btnRetry;
@@ -165,6 +167,8 @@ public:
     void ReplayLevel();
     void AdsReplayLevel();
     void SkipLevel();
+    // The hint on the level in play, while it is played.
+    void ShowHint();
 
     // Counters (CoinCounter on this object).
     void AddCoin(int coin) override;

@@ -1,15 +1,48 @@
 #include "game/ui/SettingManager.h"
 
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/audio/MusicsManager.h"
 #include "game/common/SavedKeys.h"
+#include "game/core/GameManager.h"
+#include "game/traffic/CarControler.h"
 #include "game/ui/CanvasManager.h"
+
+#include <array>
+#include <string>
 
 namespace {
 
 void Close() {
     if (CanvasManager::instance != nullptr) {
         CanvasManager::instance->CloseSetting();
+    }
+}
+
+using Option = ReadabilityOptions::Option;
+constexpr std::array<Option, 3> kOptions{Option::RoofArrows, Option::ReducedMotion, Option::HighContrast};
+
+std::string Caption(Option option) {
+    const std::string name = option == Option::RoofArrows      ? "Roof arrows"
+                             : option == Option::ReducedMotion ? "Reduced motion"
+                                                               : "High contrast";
+    return name + (ReadabilityOptions::Get(option) ? ": On" : ": Off");
+}
+
+// The level in play dressed anew, so a palette or roof-arrow change shows at once.
+void Redress() {
+    GameManager* manager = GameManager::instance;
+    if (manager == nullptr) {
+        return;
+    }
+    manager->InitEnvi();
+    if (const rr::GameObject* cars = manager->cars.Get()) {
+        for (const auto& car : cars->Children()) {
+            if (auto* controller = car->GetComponent<CarControler>()) {
+                controller->InitCar();
+            }
+        }
     }
 }
 
@@ -26,6 +59,13 @@ void SettingManager::Start() {
     }
     if (rr::Button* off = btnNotVibrate.Get()) {
         off->onClick.AddListener([this] { SetVibrate(false); });
+    }
+    for (const Option option : kOptions) {
+        if (rr::Button* button = ButtonOf(option)) {
+            button->onClick.AddListener(
+                [this, option] { SetOption(option, !ReadabilityOptions::Get(option)); });
+        }
+        ShowOption(option);
     }
     rr::Slider* slider = volumeBar.Get();
     if (slider == nullptr) {
@@ -55,5 +95,33 @@ void SettingManager::SetVibrate(bool isVibrate) {
     }
     if (rr::GameObject* off = notVibrate.Get()) {
         off->SetActive(!isVibrate);
+    }
+}
+
+void SettingManager::SetOption(ReadabilityOptions::Option option, bool on) {
+    ReadabilityOptions::Set(option, on);
+    ShowOption(option);
+    if (option != Option::ReducedMotion) {
+        Redress();
+    }
+}
+
+rr::Button* SettingManager::ButtonOf(ReadabilityOptions::Option option) const {
+    switch (option) {
+    case Option::RoofArrows:
+        return btnRoofArrows.Get();
+    case Option::ReducedMotion:
+        return btnReducedMotion.Get();
+    case Option::HighContrast:
+        break;
+    }
+    return btnHighContrast.Get();
+}
+
+void SettingManager::ShowOption(ReadabilityOptions::Option option) const {
+    const rr::Button* button = ButtonOf(option);
+    rr::Transform* label = button != nullptr ? button->GetTransform().Find("Text") : nullptr;
+    if (auto* text = label != nullptr ? label->GetGameObject().GetComponent<rr::Text>() : nullptr) {
+        text->text = Caption(option);
     }
 }

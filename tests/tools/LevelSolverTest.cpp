@@ -1,4 +1,4 @@
-#include "tools/levels/LevelSolver.h"
+#include "game/content/LevelSolver.h"
 
 #include "game/content/ContentError.h"
 #include "tools/levels/LevelGenerator.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/content/LevelFile.h"
+#include "game/content/LevelSolver.h"
 #include "tools/bot/Vec2.h"
-#include "tools/levels/LevelSolver.h"
 
 #include <filesystem>
 #include <string>

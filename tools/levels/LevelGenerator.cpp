@@ -1,7 +1,7 @@
 #include "tools/levels/LevelGenerator.h"
 
 #include "game/content/ContentError.h"
-#include "tools/levels/LevelSolver.h"
+#include "game/content/LevelSolver.h"
 
 #include <cmath>
 #include <limits>

@@ -11,8 +11,8 @@
 
 #include "game/content/ContentError.h"
 #include "game/content/LevelFile.h"
+#include "game/content/LevelSolver.h"
 #include "tools/levels/LevelGenerator.h"
-#include "tools/levels/LevelSolver.h"
 #include "tools/levels/Preview.h"
 #include "tools/levels/ShippedSet.h"
 

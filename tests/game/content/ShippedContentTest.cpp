@@ -2,9 +2,9 @@
 
 #include "game/content/AssetPaths.h"
 #include "game/content/CatalogueLoader.h"
+#include "game/content/LevelSolver.h"
 #include "game/core/GameManager.h"
 #include "tools/levels/LevelGenerator.h"
-#include "tools/levels/LevelSolver.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

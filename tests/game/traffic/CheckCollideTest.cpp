@@ -1,5 +1,5 @@
 #include "TrafficFixture.h"
-#include "game/core/FeelSettings.h"
+#include "game/core/MotionSettings.h"
 
 #include <cmath>
 
@@ -142,8 +142,8 @@ TEST_F(CheckCollideRulesTest, AnObstacleRocksBackToItsAttitudeAndIgnoresHitsWhil
 // a second one asked for during it is still dropped, and it ends as it would.
 TEST_F(CheckCollideRulesTest, ReducedMotionKeepsShakesAndRocksStillButTimed) {
     struct MotionOff {
-        MotionOff() { FeelSettings::reducedMotion = true; }
-        ~MotionOff() { FeelSettings::reducedMotion = false; }
+        MotionOff() { MotionSettings::reduced = true; }
+        ~MotionOff() { MotionSettings::reduced = false; }
     } off;
     LotPlan lot;
     lot.ring = false;
@@ -171,6 +171,37 @@ TEST_F(CheckCollideRulesTest, ReducedMotionKeepsShakesAndRocksStillButTimed) {
     }
     Steps(6);
     EXPECT_EQ(car._vibrateDirection, Vibrate::None) << "the shake's tail has run";
+}
+
+// With reduced motion on, neither a car nor an obstacle leaves its attitude
+// when shaken; with it off both do (so the check is not vacuous).
+TEST_F(CheckCollideRulesTest, ReducedMotionStillsTheCarShakeAndTheObstacleRock) {
+    LotPlan lot;
+    lot.ring = false;
+    lot.cars = {{{0.0f, 0.0f, -3.0f}, 0.0f, 0}};
+    lot.obstacles = {{0.0f, 0.0f, 3.0f}};
+    Build(lot);
+    Steps(1);
+    CarControler& car = Car(0);
+    auto& obstacle =
+        *gm->curLevel->GetTransform().Find("Obstacles/0")->GetGameObject().GetComponent<ObstacleVibrate>();
+    for (const bool reduced : {false, true}) {
+        MotionSettings::reduced = reduced;
+        car.CarVibrate(Vibrate::Left);
+        obstacle.AnimObs();
+        float carExtreme = 0.0f;
+        float obstacleExtreme = 0.0f;
+        for (int i = 0; i < 20; ++i) {
+            Steps(1);
+            carExtreme = std::max(carExtreme, Tilt(car, 2));
+            obstacleExtreme =
+                std::max(obstacleExtreme,
+                         std::fabs(rr::Angles::Wrap180(obstacle.GetTransform().LocalEulerAngles().x)));
+        }
+        MotionSettings::reduced = false;
+        EXPECT_NEAR(carExtreme, reduced ? 0.0f : 10.0f, 1e-2f) << "reduced " << reduced;
+        EXPECT_NEAR(obstacleExtreme, reduced ? 0.0f : 10.0f, 1e-2f) << "reduced " << reduced;
+    }
 }
 
 TEST_F(CheckCollideRulesTest, ACarHittingAnObstacleBouncesBackAndTheObstacleRocks) {
