@@ -178,7 +178,10 @@ rr::Template SkinCatalogue::ManModel(int skin) {
     rr::TemplateNode root("Man " + std::to_string(skin));
     rr::TemplateNode& body = root.AddChild("Body");
     rr::TemplateNode& anim = body.AddChild("Anim");
-    anim.localScale = glm::vec3(PedestrianStyles::Scale(skin));
+    // Grown up, the walker fills its collision volume: from the lot's high
+    // camera a smaller one reads as a dot beside the cars.
+    constexpr float kGrownUp = 1.35f;
+    anim.localScale = glm::vec3(kGrownUp * PedestrianStyles::Scale(skin));
     // It stands until its walker sets it walking.
     auto& animator = anim.AddComponent<ClipAnimator>();
     animator.clips = ModelClips::Pedestrian();

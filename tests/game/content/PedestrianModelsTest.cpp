@@ -71,7 +71,7 @@ TEST(PedestrianModelsTest, EveryCharacterIsSoundSlimLowPolyAndDressedInItsOwnCol
         EXPECT_TRUE(HasColour(person, look.body)) << name;
         EXPECT_TRUE(HasColour(person, look.head)) << name;
         EXPECT_TRUE(HasColour(person, look.shoes)) << name;
-        EXPECT_LT(person.TriangleCount(), 600u) << name << ": a big lot has several walkers";
+        EXPECT_LT(person.TriangleCount(), 500u) << name << ": a big lot has several walkers";
         shirts.insert({look.body.r, look.body.g, look.body.b});
     }
     EXPECT_EQ(shirts.size(), static_cast<std::size_t>(PedestrianStyles::kStyles));
