@@ -14,6 +14,7 @@ void RegisterScenes(rr::GameContext& context) {
     context.scenes.AddScene("demo", [&context] { BuildDemoScene(context); });
     context.scenes.AddScene("cars", [&context] { BuildCarSheetScene(context); });
     context.scenes.AddScene("trails", [&context] { BuildTrailSheetScene(context); });
+    context.scenes.AddScene("men", [&context] { BuildMenSheetScene(context); });
 }
 
 } // namespace

@@ -56,7 +56,7 @@ GameObject* ClipPlayer::Target(GameObject& root, std::size_t track) {
     return target.Get();
 }
 
-void ClipPlayer::Pose(GameObject& root) {
+void ClipPlayer::Pose(GameObject& root, float weight) {
     if (!mClip) {
         return;
     }
@@ -68,14 +68,19 @@ void ClipPlayer::Pose(GameObject& root) {
         }
         const AnimationClip::Track& track = mClip->Tracks()[i];
         Transform& transform = part->GetTransform();
+        // A whole weight sets the keyed values exactly.
+        const bool whole = weight >= 1.0f;
         if (!track.position.Empty()) {
-            transform.SetLocalPosition(track.position.Sample(time));
+            const glm::vec3 keyed = track.position.Sample(time);
+            transform.SetLocalPosition(whole ? keyed : glm::mix(transform.LocalPosition(), keyed, weight));
         }
         if (!track.rotation.Empty()) {
-            transform.SetLocalRotation(track.rotation.Sample(time));
+            const glm::quat keyed = track.rotation.Sample(time);
+            transform.SetLocalRotation(whole ? keyed : glm::slerp(transform.LocalRotation(), keyed, weight));
         }
         if (!track.scale.Empty()) {
-            transform.SetLocalScale(track.scale.Sample(time));
+            const glm::vec3 keyed = track.scale.Sample(time);
+            transform.SetLocalScale(whole ? keyed : glm::mix(transform.LocalScale(), keyed, weight));
         }
     }
 }

@@ -29,8 +29,9 @@ public:
     const AnimationClip* Clip() const { return mClip.get(); }
 
     // Sets the parts below `root` (and root itself, for an empty path) to
-    // the clip's pose at the current time.
-    void Pose(GameObject& root);
+    // the clip's pose at the current time; a weight below 1 moves them only
+    // that fraction of the way from where they are, to ease into a pose.
+    void Pose(GameObject& root, float weight = 1.0f);
 
 private:
     void Start(float length, WrapMode wrap, float normalisedTime);

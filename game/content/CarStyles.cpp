@@ -3,6 +3,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/ModelBuilder.h"
 #include "game/content/CarModels.h"
+#include "game/content/HexColour.h"
 #include "game/content/ModelSpace.h"
 
 #include <array>
@@ -13,11 +14,6 @@ namespace MeshLibrary = rr::MeshLibrary;
 using CarModels::CarShape;
 using ModelSpace::kDown;
 using rr::ModelBuilder;
-
-constexpr glm::vec4 Rgb(int hex) {
-    return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(hex & 0xFF) / 255.0f, 1.0f};
-}
 
 constexpr glm::vec4 kWhite = Rgb(0xFFFFFF);
 constexpr glm::vec4 kBlack = Rgb(0x22232A);

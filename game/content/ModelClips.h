@@ -15,9 +15,12 @@ inline constexpr float kBarrierLift = 80.0f;
 // lifts the "Pole" and holds it up, its second half lowers it again.
 std::shared_ptr<const rr::ClipSet> Barrier();
 
-// The walk "AnimMan" + skin id of every pedestrian skin, a loop that swings
-// the legs and arms and bobs the torso, and "Stand", the pose at rest.
-// Played on the body's "Anim" node (see PedestrianModels for the parts).
+// The state a standing pedestrian plays: it breathes and looks about.
+inline constexpr const char* kIdle = "Idle";
+
+// The walk "AnimMan" + skin id of every pedestrian skin, a loop in that
+// character's gait that swings the legs and arms and bobs the torso, and
+// kIdle. Played on the body's "Anim" node (see PedestrianModels for the parts).
 std::shared_ptr<const rr::ClipSet> Pedestrian();
 
 } // namespace ModelClips

@@ -16,11 +16,10 @@
 #include "game/content/ModelClips.h"
 #include "game/content/ParticlePresets.h"
 #include "game/content/PedestrianModels.h"
+#include "game/content/PedestrianStyles.h"
 #include "game/content/TrailStyles.h"
 #include "game/traffic/ClipAnimator.h"
 
-#include <array>
-#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <memory>
@@ -46,16 +45,6 @@ Mesh SharedMesh(MeshCache<Key>& cache, const Key& key, Build build) {
     }
     return mesh;
 }
-
-glm::vec4 Rgb(int hex) {
-    return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(hex & 0xFF) / 255.0f, 1.0f};
-}
-
-constexpr std::array<int, SkinCatalogue::kManSkins> kManShirt{
-    0x4D8FEB, 0xEE4D47, 0x47C46A, 0xF4C430, 0x9B5DE5, 0xFF8C42, 0x2EC4B6, 0xF15BB5, 0x333333};
-constexpr std::array<int, SkinCatalogue::kManSkins> kManHair{0x5A3825, 0x1E1E1E, 0xE3B04B, 0x8B3A1E, 0x5A3825,
-                                                             0x1E1E1E, 0xC0C0C0, 0xE3B04B, 0x8B3A1E};
 
 Mesh CarMesh(int skin, CarLength length, int variant) {
     static MeshCache<std::tuple<int, int, int>> cache;
@@ -97,6 +86,7 @@ void AddContactShadow(rr::TemplateNode& body, CarLength length) {
 // The drawn parts of one pedestrian skin, built on first use.
 struct ManMeshes {
     Mesh torso;
+    Mesh head;
     Mesh leg;
     Mesh arm;
 };
@@ -105,43 +95,14 @@ const ManMeshes& ManParts(int skin) {
     static std::map<int, ManMeshes> cache;
     ManMeshes& meshes = cache[skin];
     if (!meshes.torso) {
-        PedestrianModels::PedestrianColours colours;
-        colours.body = Rgb(kManShirt[skin]);
-        colours.hair = Rgb(kManHair[skin]);
-        PedestrianModels::PedestrianParts parts = PedestrianModels::BuildPedestrianParts(colours);
+        PedestrianModels::PedestrianParts parts =
+            PedestrianModels::BuildPedestrianParts(PedestrianStyles::Look(skin));
         meshes.torso = std::make_shared<const rr::MeshData>(std::move(parts.torso));
+        meshes.head = std::make_shared<const rr::MeshData>(std::move(parts.head));
         meshes.leg = std::make_shared<const rr::MeshData>(std::move(parts.leg));
         meshes.arm = std::make_shared<const rr::MeshData>(std::move(parts.arm));
     }
     return meshes;
-}
-
-// The pedestrian icons, 64 × 64 RGBA: a figure on a rounded tile in the
-// skin's shirt colour.
-std::vector<std::uint8_t> ManIconPixels(int skin) {
-    constexpr int kSize = 64;
-    std::vector<std::uint8_t> pixels(kSize * kSize * 4, 0);
-    const glm::vec4 main = Rgb(kManShirt[skin]);
-    const glm::vec4 mark{1.0f};
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-            const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-            // Rounded square tile.
-            const float qx = std::max(std::abs(u) - 0.7f, 0.0f);
-            const float qy = std::max(std::abs(v) - 0.7f, 0.0f);
-            const bool tile = qx * qx + qy * qy < 0.25f * 0.25f;
-            const bool inMark =
-                (u * u + (v + 0.3f) * (v + 0.3f) < 0.06f) || (std::abs(u) < 0.25f && v > -0.05f && v < 0.6f);
-            const glm::vec4 colour = inMark ? mark : main;
-            std::uint8_t* pixel = &pixels[(y * kSize + x) * 4];
-            for (int c = 0; c < 3; ++c) {
-                pixel[c] = static_cast<std::uint8_t>(std::lround(colour[c] * 255.0f));
-            }
-            pixel[3] = tile ? 255 : 0;
-        }
-    }
-    return pixels;
 }
 
 std::vector<std::uint8_t> IconPixels(SkinKind kind, int skin) {
@@ -158,7 +119,8 @@ std::vector<std::uint8_t> IconPixels(SkinKind kind, int skin) {
     case SkinKind::Man:
         break;
     }
-    return ManIconPixels(skin);
+    const PedestrianModels::PedestrianLook& look = PedestrianStyles::Look(skin);
+    return IconPainter::Model(PedestrianModels::BuildPedestrian(look), look.body);
 }
 
 } // namespace
@@ -217,14 +179,22 @@ rr::Template SkinCatalogue::ManModel(int skin) {
     rr::TemplateNode root("Man " + std::to_string(skin));
     rr::TemplateNode& body = root.AddChild("Body");
     rr::TemplateNode& anim = body.AddChild("Anim");
+    // Grown up, the walker fills its collision volume: from the lot's high
+    // camera a smaller one reads as a dot beside the cars.
+    constexpr float kGrownUp = 1.35f;
+    anim.localScale = glm::vec3(kGrownUp * PedestrianStyles::Scale(skin));
+    // It stands until its walker sets it walking.
     auto& animator = anim.AddComponent<ClipAnimator>();
     animator.clips = ModelClips::Pedestrian();
-    animator.defaultState = "AnimMan" + std::to_string(skin);
-    animator.restState = "Stand";
+    animator.restState = ModelClips::kIdle;
+    animator.blendSeconds = 0.15f;
     rr::TemplateNode& torso = anim.AddChild("Torso");
     static const Mesh shadow =
         std::make_shared<const rr::MeshData>(PedestrianModels::BuildPedestrianShadow());
     AddRenderer(torso, meshes.torso, true, shadow);
+    rr::TemplateNode& head = torso.AddChild("Head");
+    head.localPosition = PedestrianModels::kNeck;
+    AddRenderer(head, meshes.head, false);
     // The limbs are small and move: the torso's post shadows the whole walker.
     for (const auto& [side, x] : {std::pair{'L', -1.0f}, std::pair{'R', 1.0f}}) {
         const glm::vec3 mirror{x, 1.0f, 1.0f};

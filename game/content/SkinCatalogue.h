@@ -36,7 +36,10 @@ public:
     // variant: root "Car S L V", child "Body" (the visible model, its length
     // that of the car's trigger volume) with child "Shade" (its contact shadow).
     static rr::Template CarModel(int skin, CarLength length, int variant);
-    // Pedestrian model: root "Man S", child "Body" with child "Anim".
+    // Pedestrian model of a skin (its PedestrianStyles character): root
+    // "Man S", child "Body" with child "Anim", whose ClipAnimator walks the
+    // parts "LegL", "LegR", "Torso", "Torso/ArmL", "Torso/ArmR" and
+    // "Torso/Head" and rests them in ModelClips::kIdle.
     static rr::Template ManModel(int skin);
     // Decorations of an environment skin for a lot-size class (0 … 6): root
     // "Envi <size> <theme>" with the ground, lot, road and scenery, and child
@@ -56,6 +59,7 @@ public:
     static rr::Template Crash();
     // Shop icon of a skin: a 64 × 64 picture registered with
     // rr::TextureRegistry once per skin (later calls return the same id); a
-    // car's is its medium model rendered, a trail's its particles drawn.
+    // car's is its medium model rendered, a pedestrian's its model standing,
+    // a trail's its particles drawn.
     static std::uint32_t Icon(SkinKind kind, int skin);
 };

@@ -7,6 +7,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Angles.h"
 #include "engine/scene/Camera.h"
 #include "engine/timing/Time.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +16,7 @@
 #include "game/audio/GameClips.h"
 #include "game/content/SkinCatalogue.h"
 #include "game/scene/DemoPalette.h"
+#include "game/traffic/ClipAnimator.h"
 #include "game/ui/UiKit.h"
 
 #include <array>
@@ -130,4 +132,34 @@ void BuildTrailSheetScene(rr::GameContext& context) {
         trail.GetComponent<rr::ParticleSystem>()->Play();
     }
     BuildIconStrip(scene, SkinKind::Trail, kSheetCanvasHeight);
+}
+
+void BuildMenSheetScene(rr::GameContext& context) {
+    rr::Scene& scene = context.loop.GetScene();
+    // Three skins a row; each skin walking on the left of its cell, caught
+    // mid-stride and seen from the side, and standing idle on its right,
+    // turned to the camera.
+    constexpr float kCellWidth = 1.5f;
+    constexpr float kCellDepth = 1.35f;
+    BuildStage(scene, {0.0f, 0.3f, -0.5f * kCellDepth}, 3.0f, {0.0f, 0.0f, 0.0f},
+               {3.0f * kCellWidth, 3.0f * kCellDepth + 0.2f});
+    for (int skin = 0; skin < SkinCatalogue::kManSkins; ++skin) {
+        const glm::vec3 cell{(static_cast<float>(skin % 3) - 1.0f) * kCellWidth, 0.0f,
+                             (1.0f - static_cast<float>(skin / 3)) * kCellDepth};
+        for (const bool walking : {true, false}) {
+            const glm::vec3 at = cell + glm::vec3{walking ? -0.3f : 0.3f, 0.0f, 0.0f};
+            const glm::quat facing = rr::Angles::EulerToQuat({0.0f, walking ? 90.0f : 165.0f, 0.0f});
+            rr::GameObject& man =
+                scene.Instantiate(SkinCatalogue::ManModel(skin).Child("Body"), nullptr, at, facing);
+            if (walking) {
+                // Held at the start of the cycle, where the legs are
+                // furthest apart.
+                auto* animator =
+                    man.GetTransform().Find("Anim")->GetGameObject().GetComponent<ClipAnimator>();
+                animator->speed = 0.0f;
+                animator->Play("AnimMan" + std::to_string(skin), 0.0f);
+            }
+        }
+    }
+    BuildIconStrip(scene, SkinKind::Man, kSheetCanvasHeight);
 }

@@ -17,6 +17,12 @@ void ManMove::OnEnable() {
     SetAnimEnabled(true);
 }
 
+void ManMove::Update() {
+    if (anim && !anim->Enabled() && !IsEnd()) {
+        anim->Rest(rr::Time::DeltaTime());
+    }
+}
+
 void ManMove::Init() {
     rr::Transform& transform = GetTransform();
     if (rr::Transform* old = transform.Find("Body")) {
@@ -45,6 +51,14 @@ void ManMove::Init() {
 void ManMove::SetAnimEnabled(bool enabled) {
     if (anim) {
         anim->SetEnabled(enabled);
+    }
+}
+
+void ManMove::Walk() {
+    if (anim && anim->State().empty()) {
+        AnimWalk();
+    } else {
+        SetAnimEnabled(true);
     }
 }
 
@@ -116,7 +130,7 @@ rr::Routine ManMove::MoveDir(int axis, float dist, bool isReverse) {
         clock += rr::Time::DeltaTime();
         if (IsStay()) {
             _moveState = MoveState::Move;
-            SetAnimEnabled(true);
+            Walk();
         }
         // A held pedestrian keeps its place and its burst clock.
         while (IsStop()) {
@@ -166,7 +180,7 @@ rr::Routine ManMove::RotateMe(float deg) {
 
 void ManMove::SetMove() {
     _moveState = MoveState::Move;
-    SetAnimEnabled(true);
+    Walk();
 }
 
 void ManMove::SetStay() {

@@ -43,6 +43,9 @@ public:
 
     // Activation: remembers the start, re-dresses, enables the animation.
     void OnEnable() override;
+    // Keeps a pedestrian whose walk is switched off breathing and looking
+    // about, unless it is frozen for good.
+    void Update() override;
 
     // Re-dresses with the man skin in use (the shop calls it on a skin change).
     void Init() override;
@@ -74,4 +77,7 @@ private:
     // axis: 0 for local x, 2 for local z.
     rr::Routine MoveDir(int axis, float dist, bool isReverse);
     void SetAnimEnabled(bool enabled);
+    // Enables the walk, starting it if the body has not walked yet (a fresh
+    // body stands until then).
+    void Walk();
 };

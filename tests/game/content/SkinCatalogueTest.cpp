@@ -13,7 +13,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -52,8 +56,8 @@ TEST(SkinCatalogue, EveryCarStandsOnAFaintContactShadowThatCastsNone) {
     }
 }
 
-TEST(SkinCatalogue, CarAndTrailIconsAreOneSizeAndEachSkinHasItsOwn) {
-    for (const SkinKind kind : {SkinKind::Car, SkinKind::Trail}) {
+TEST(SkinCatalogue, CarTrailAndPedestrianIconsAreOneSizeAndEachSkinHasItsOwn) {
+    for (const SkinKind kind : {SkinKind::Car, SkinKind::Trail, SkinKind::Man}) {
         for (int skin = 0; skin < SkinCatalogue::Count(kind); ++skin) {
             const rr::Texture* icon = rr::TextureRegistry::Get(SkinCatalogue::Icon(kind, skin));
             ASSERT_NE(icon, nullptr);
@@ -64,6 +68,59 @@ TEST(SkinCatalogue, CarAndTrailIconsAreOneSizeAndEachSkinHasItsOwn) {
                     << SkinCatalogue::KindName(kind) << " " << skin;
             }
         }
+    }
+}
+
+// The walker plays "AnimMan" + id and rests in the idle; a clip whose part
+// is missing or misnamed would leave that part still without a word.
+TEST(SkinCatalogue, EveryPedestrianHasThePartsItsWalkAndItsIdleMoveAndAGaitOfItsOwn) {
+    std::set<std::pair<float, float>> gaits;
+    for (int skin = 0; skin < SkinCatalogue::kManSkins; ++skin) {
+        const rr::Template anim = SkinCatalogue::ManModel(skin).Child("Body/Anim");
+        ASSERT_TRUE(anim.IsValid()) << skin;
+        const ClipAnimator* animator = anim.Root().FindComponent<ClipAnimator>();
+        ASSERT_NE(animator, nullptr);
+        ASSERT_NE(animator->clips, nullptr);
+        EXPECT_TRUE(animator->defaultState.empty()) << skin << ": stands until its walker walks it";
+        EXPECT_GT(animator->blendSeconds, 0.0f) << skin << ": eases between walking and standing";
+        const std::string walk = "AnimMan" + std::to_string(skin);
+        for (const std::string& state : {walk, animator->restState}) {
+            const auto clip = animator->clips->Find(state);
+            ASSERT_NE(clip, nullptr) << skin << " " << state;
+            EXPECT_EQ(clip->Wrap(), rr::WrapMode::Loop) << state;
+            for (const rr::AnimationClip::Track& track : clip->Tracks()) {
+                const rr::Template part = anim.Child(track.path);
+                ASSERT_TRUE(part.IsValid()) << skin << " " << state << " " << track.path;
+                EXPECT_NE(part.Root().FindComponent<rr::MeshRenderer>(), nullptr) << track.path;
+            }
+        }
+        const auto stride = animator->clips->Find(walk)->Tracks().front().rotation.Keys().front().value;
+        gaits.insert({animator->clips->Find(walk)->Length(), glm::angle(stride)});
+    }
+    EXPECT_EQ(gaits.size(), static_cast<std::size_t>(SkinCatalogue::kManSkins)) << "each walks its own way";
+}
+
+// The icon shows the character standing: its outlined figure is much taller
+// than wide.
+TEST(SkinCatalogue, PedestrianIconsShowTheFigureUpright) {
+    for (int skin = 0; skin < SkinCatalogue::kManSkins; ++skin) {
+        const rr::Texture* icon = rr::TextureRegistry::Get(SkinCatalogue::Icon(SkinKind::Man, skin));
+        ASSERT_NE(icon, nullptr);
+        glm::ivec2 low(icon->width);
+        glm::ivec2 high(-1);
+        for (int y = 0; y < icon->height; ++y) {
+            for (int x = 0; x < icon->width; ++x) {
+                const std::uint8_t* p = &icon->pixels[static_cast<std::size_t>((y * icon->width + x) * 4)];
+                if (p[3] == 255 && p[0] + p[1] + p[2] < 200) {
+                    low = glm::min(low, glm::ivec2(x, y));
+                    high = glm::max(high, glm::ivec2(x, y));
+                }
+            }
+        }
+        ASSERT_GE(high.x, low.x) << skin << ": no outline";
+        const glm::ivec2 size = high - low + 1;
+        EXPECT_GT(size.y, 40) << skin << ": fills the tile";
+        EXPECT_GT(static_cast<float>(size.y), 1.4f * static_cast<float>(size.x)) << skin;
     }
 }
 

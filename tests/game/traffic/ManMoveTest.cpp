@@ -2,8 +2,10 @@
 #include "game/content/SkinCatalogue.h"
 #include "game/traffic/ClipAnimator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <utility>
 
 namespace traffic_test {
 namespace {
@@ -47,27 +49,71 @@ TEST_F(ManMoveTest, ActivationDressesThePedestrianAndWalksAtThree) {
     EXPECT_EQ(man.anim->State(), "AnimMan0");
 }
 
-TEST_F(ManMoveTest, AWalkingPedestrianSwingsItsLegsAndAStoppedOneStandsStill) {
-    ObjectPooling::instance->mans[0] = SkinCatalogue::ManModel(0);
-    ManMove& man = Standing();
-    const rr::Transform* leg = man.GetTransform().Find("Body/Anim/LegL");
-    ASSERT_NE(leg, nullptr);
-    const auto swing = [leg] {
-        return glm::degrees(glm::angle(leg->LocalRotation()));
-    };
-    man.MoveX(3.0f, false);
-    float widest = 0.0f;
-    for (int step = 0; step < 20; ++step) {
-        Steps(1);
-        widest = std::max(widest, swing());
+// The real model, its left leg's swing and its head's turn in degrees.
+class ManPoseTest : public ManMoveTest {
+protected:
+    ManMove& Dressed() {
+        ObjectPooling::instance->mans[0] = SkinCatalogue::ManModel(0);
+        ManMove& man = Standing();
+        leg = man.GetTransform().Find("Body/Anim/LegL");
+        head = man.GetTransform().Find("Body/Anim/Torso/Head");
+        EXPECT_NE(leg, nullptr);
+        EXPECT_NE(head, nullptr);
+        return man;
     }
-    EXPECT_GT(widest, 30.0f) << "strides from its first burst on";
+    float Swing() const { return glm::degrees(glm::angle(leg->LocalRotation())); }
+    float Look() const { return glm::degrees(glm::angle(head->LocalRotation())); }
+    // The widest swing and the widest look over `steps` physics steps.
+    std::pair<float, float> Widest(int steps) {
+        std::pair<float, float> widest{0.0f, 0.0f};
+        for (int step = 0; step < steps; ++step) {
+            Steps(1);
+            widest = {std::max(widest.first, Swing()), std::max(widest.second, Look())};
+        }
+        return widest;
+    }
+
+    const rr::Transform* leg = nullptr;
+    const rr::Transform* head = nullptr;
+};
+
+TEST_F(ManPoseTest, APedestrianWaitingForItsFirstLegStandsAndLooksAboutInsteadOfWalkingInPlace) {
+    Dressed();
+    const auto [swing, look] = Widest(150);
+    EXPECT_LT(swing, 0.5f) << "its legs stay together";
+    EXPECT_GT(look, 15.0f) << "it looks about";
+}
+
+TEST_F(ManPoseTest, AWalkingPedestrianSwingsItsLegsAndAStoppedOneEasesIntoItsIdle) {
+    ManMove& man = Dressed();
+    man.MoveX(3.0f, false);
+    EXPECT_GT(Widest(20).first, 30.0f) << "strides from its first burst on";
+    while (Swing() < 20.0f) {
+        Steps(1);
+    }
     man.SetStop();
+    const float held = Swing();
     Steps(1);
-    const glm::quat still = leg->LocalRotation();
-    EXPECT_NEAR(swing(), 0.0f, 1e-3f) << "stands with its legs together";
-    Steps(20);
-    EXPECT_EQ(leg->LocalRotation(), still);
+    EXPECT_GT(Swing(), 0.5f * held) << "eases out of its stride rather than snapping";
+    Steps(10);
+    EXPECT_NEAR(Swing(), 0.0f, 1e-3f) << "and settles with its legs together";
+    const auto [swing, look] = Widest(150);
+    EXPECT_LT(swing, 1e-3f) << "a held pedestrian does not walk in place";
+    EXPECT_GT(look, 15.0f) << "it idles while it waits";
+}
+
+TEST_F(ManPoseTest, AFrozenPedestrianHoldsItsPoseMidStride) {
+    ManMove& man = Dressed();
+    man.MoveX(3.0f, false);
+    while (Swing() < 20.0f) {
+        Steps(1);
+    }
+    man.SetEnd();
+    const glm::quat legPose = leg->LocalRotation();
+    const glm::quat headPose = head->LocalRotation();
+    Steps(100);
+    EXPECT_EQ(leg->LocalRotation(), legPose);
+    EXPECT_EQ(head->LocalRotation(), headPose);
 }
 
 struct LegCase {
