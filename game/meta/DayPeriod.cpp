@@ -1,9 +1,11 @@
 #include "game/meta/DayPeriod.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/prefs/Preferences.h"
 
 #include <optional>
+#include <string>
 
 float DayPeriod::Left() const {
     return rr::Preferences::Shared().GetFloat(leftKey);
@@ -12,6 +14,15 @@ float DayPeriod::Left() const {
 float DayPeriod::Recompute() const {
     rr::Preferences& prefs = rr::Preferences::Shared();
     const float length = prefs.GetFloat(lengthKey);
+    // Not a number, the seconds left could never reach 0 and the day would
+    // never end; a length beyond kMaxLength would hold it for years.
+    if (!(length >= 0.0f && length <= kMaxLength)) {
+        rr::Log::Warning("saved \"" + std::string(lengthKey) + "\" " + std::to_string(length) +
+                         " is not a period's length; the period is over");
+        prefs.SetFloat(lengthKey, 0.0f);
+        prefs.SetFloat(leftKey, 0.0f);
+        return 0.0f;
+    }
     const std::optional<rr::DateTime> start = rr::DateTime::ParseBinaryText(prefs.GetString(timeKey));
     const double elapsed = start ? (rr::WallClock::Current().Now() - *start).TotalSeconds() : length;
     const float left = length - static_cast<float>(elapsed);

@@ -13,6 +13,10 @@
 #include <string_view>
 
 struct DayPeriod {
+    // The longest period: one day, and the hour a change of daylight saving
+    // time may add to it.
+    static constexpr float kMaxLength = 86400.0f + 3600.0f;
+
     std::string_view timeKey;
     std::string_view lengthKey;
     std::string_view leftKey;
@@ -21,6 +25,8 @@ struct DayPeriod {
     float Left() const;
     // length - (now - stamp), saved as the seconds left and returned. A
     // stamp no clock wrote leaves nothing to count from: the period is over.
+    // So does a saved length that is no number or beyond kMaxLength (mended
+    // to 0, with a warning).
     float Recompute() const;
     // Starts a period of length seconds at today's local midnight; answers
     // that midnight.

@@ -7,6 +7,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/timing/Waits.h"
 #include "engine/tween/Tweens.h"
+#include "game/meta/CountDownText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,7 @@ void HeartCountDown::DisplayFull() {
 }
 
 std::string HeartCountDown::TimerLabel(float timeToDisplay) {
-    const float t = std::max(timeToDisplay, 0.0f);
+    const float t = CountDownShown(timeToDisplay);
     const int hours = static_cast<int>(t) / 3600;
     const int minutes = static_cast<int>(std::floor(t / 60.0f));
     const int seconds = static_cast<int>(std::floor(std::fmod(t, 60.0f)));

@@ -70,8 +70,8 @@ public:
     // been shown yet (it loads the pool when it first is).
     static void SetHeartOf(HeartCountDown* display, int heart);
 
-    // The label of a time left, clamped at 0 (the hour field is whole hours,
-    // the minute field total minutes).
+    // The label of a time left, clamped to 0 and to 99 hours (the hour field
+    // is whole hours, the minute field total minutes).
     static std::string TimerLabel(float timeToDisplay);
 
 protected:

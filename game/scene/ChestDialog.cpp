@@ -37,7 +37,6 @@ constexpr float kPrizeScale = 4.0f;
 constexpr int kRays = 12;
 constexpr float kRayRadius = 1100.0f;
 
-constexpr glm::vec4 kClear{0.0f};
 constexpr glm::vec4 kPurple{0.55f, 0.38f, 0.85f, 1.0f};
 constexpr glm::vec4 kRay{1.0f, 0.86f, 0.40f, 1.0f};
 constexpr glm::vec4 kGlow{1.0f, 0.97f, 0.80f, 1.0f};

@@ -1,5 +1,6 @@
 #include "game/meta/CountDownDaily.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/ManualClock.h"
 #include "engine/base/WallClock.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -9,11 +10,15 @@
 #include "tests/engine/base/ScopedTimeZone.h"
 #include "tests/game/meta/LocalTime.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
 using rr::DateTime;
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 class CountDownDailyTest : public ::testing::Test {
 protected:
@@ -89,12 +94,31 @@ TEST_F(CountDownDailyTest, WhileAClaimIsDueTheStepWritesNothing) {
 
 TEST_F(CountDownDailyTest, TheLabelShowsHoursMinutesAndSecondsOfWholeSeconds) {
     const std::pair<float, const char*> cases[] = {
-        {3661.9f, "01:01:01"}, {59.99f, "00:00:59"}, {86400.0f, "24:00:00"},
-        {-5.0f, "00:00:00"},   {0.0f, "00:00:00"},
+        {3661.9f, "01:01:01"}, {59.99f, "00:00:59"},  {86400.0f, "24:00:00"},  {-5.0f, "00:00:00"},
+        {0.0f, "00:00:00"},    {6.4e10f, "99:59:59"}, {kInfinity, "99:59:59"}, {std::nanf(""), "00:00:00"},
     };
     for (const auto& [seconds, shown] : cases) {
         timer->DisplayTime(seconds);
         EXPECT_EQ(label->text, shown) << seconds;
+    }
+}
+
+// A saved length that is no number would keep the seconds left from ever
+// reaching 0, and one of years would hold the calendar shut: either ends the
+// count-down (the claim is due) with one warning, and the mended length
+// stays quiet.
+TEST_F(CountDownDailyTest, ADamagedLengthMakesTheClaimDueWithOneWarning) {
+    for (const float length : {std::nanf(""), kInfinity, 1e30f, -5.0f}) {
+        prefs.SetString(SavedKeys::DAILY_TIME, std::to_string(clock.Now().ToBinary()));
+        prefs.SetFloat(SavedKeys::DAILY_LENGTH, length);
+        prefs.SetFloat(SavedKeys::DAILY_TIME_LEFT, 100.0f);
+        rr::LogCapture log;
+        timer->ShowTask();
+        timer->ShowTask();
+        EXPECT_EQ(Left(), 0.0f) << length;
+        EXPECT_EQ(label->text, "00:00:00") << length;
+        ASSERT_EQ(log.Lines().size(), 1u) << length;
+        EXPECT_NE(log.Lines()[0].text.find("DailyLength_"), std::string::npos) << log.Lines()[0].text;
     }
 }
 

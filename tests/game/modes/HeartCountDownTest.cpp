@@ -11,6 +11,7 @@
 #include "game/modes/CountDownRushMode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -233,13 +234,15 @@ TEST_F(HeartTimeline, ADamagedStampOrCountIsMendedWithOneWarning) {
     EXPECT_EQ(Hearts(), 99);
 }
 
-TEST(HeartTimerLabel, HoursWholeMinutesTotalAndSecondsClampedAtZero) {
+TEST(HeartTimerLabel, HoursWholeMinutesTotalAndSecondsClampedAtZeroAndNinetyNineHours) {
     struct Case {
         float seconds;
         const char* label;
     };
     for (const Case& c : {Case{900.0f, "00:15:00"}, Case{899.5f, "00:14:59"}, Case{61.0f, "00:01:01"},
-                          Case{0.4f, "00:00:00"}, Case{-30.0f, "00:00:00"}, Case{3700.0f, "01:61:40"}}) {
+                          Case{0.4f, "00:00:00"}, Case{-30.0f, "00:00:00"}, Case{3700.0f, "01:61:40"},
+                          // A stamp years ahead: the fields stay whole numbers of their form.
+                          Case{1.2e11f, "99:5999:59"}, Case{std::nanf(""), "00:00:00"}}) {
         EXPECT_EQ(HeartCountDown::TimerLabel(c.seconds), c.label) << c.seconds;
     }
 }
