@@ -1,15 +1,13 @@
 #include "game/content/RushModeLoader.h"
 
 #include "game/modes/RushModeManager.h"
-#include "tests/game/content/TableEdits.h"
+#include "tests/game/content/TableFileFixture.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -23,19 +21,14 @@ std::string GoodTable() {
            "]}";
 }
 
-class RushModeLoaderTest : public ::testing::Test {
+class RushModeLoaderTest : public TableFileTest {
 protected:
-    RushModeLoaderTest() {
-        file = std::filesystem::temp_directory_path() / ("rr-race-" + std::to_string(getpid()) + ".json");
-    }
-    ~RushModeLoaderTest() override { std::filesystem::remove(file); }
+    RushModeLoaderTest() : TableFileTest("rr-race") {}
 
     ScriptableRushModeDatas Read(const std::string& text) {
-        std::ofstream(file) << text;
+        Write(text);
         return RushModeLoader::Read(file);
     }
-
-    std::filesystem::path file;
 };
 
 TEST_F(RushModeLoaderTest, ProfilesReadInOrder) {
@@ -47,7 +40,7 @@ TEST_F(RushModeLoaderTest, ProfilesReadInOrder) {
 }
 
 TEST_F(RushModeLoaderTest, BadTablesNameTheFileAndTheEntry) {
-    ExpectRefused(
+    ExpectRefusals(
         GoodTable(),
         {
             {"{\"profiles\": [", "{", ": (json): "},
@@ -66,7 +59,7 @@ TEST_F(RushModeLoaderTest, BadTablesNameTheFileAndTheEntry) {
             {",\n  {\"name\": \"Di\", \"levels\": [1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 13]}", "",
              ": profiles: a race draws 4 different bots, the table holds 3"},
         },
-        file, [this](const std::string& text) { Read(text); });
+        [](const std::filesystem::path& table) { RushModeLoader::Read(table); });
 }
 
 // The step a profile stands on when it first reaches the last step, as the
