@@ -589,9 +589,13 @@ void SqlitePreferenceStore::OpenOrRecover() {
 
     if (main.state == Inspection::State::Good) {
         const bool writable = !main.readOnly && Adopt(main.db.release(), &error);
+        // A run killed before its backup leaves the file ahead of it: that
+        // needs backing up as much as a change made in this run.
+        const bool aheadOfBackup =
+            backups.front().state != Inspection::State::Good || backups.front().values != main.values;
         mValues = std::move(main.values);
         if (writable) {
-            mChangedSinceBackup = backups.front().state != Inspection::State::Good;
+            mChangedSinceBackup = aheadOfBackup;
             return;
         }
         // Play on the live values; every change waits for Reopen.

@@ -48,6 +48,20 @@ double BotReport::OwnCpuSeconds() {
 // "level 12: won in 23.4 s", "challenge 3: lost after 8.0 s: …", "next: level 42 (LEVEL 71)".
 std::string BotReport::Line(const json& record) const {
     const std::string kind = record.value("kind", "");
+    if (kind == "sample") {
+        char line[128];
+        std::snprintf(line, sizeof(line), "sample after %d layouts: %ld KiB resident, %.3f s a layout",
+                      record.value("layouts", 0), record.value("residentKiB", 0L),
+                      record.value("secondsPerLayout", 0.0));
+        return line;
+    }
+    if (kind == "soak") {
+        return "soak: " + record.value("samples", json()).dump() + " samples, resident memory grew " +
+               record.value("growthKiB", json()).dump() + " KiB, pace " +
+               record.value("slowdown", json()).dump() + " of the first half's" +
+               (record["steady"].is_null() ? " (too few samples to judge)" : "") +
+               (record.value("flat", false) && record["steady"] != false ? "" : ": FAILED");
+    }
     if (kind == "next") {
         return "next: level " + record.value("level", json()).dump() + " (LEVEL " +
                record.value("savedLevel", json()).dump() + ")";

@@ -21,23 +21,29 @@ void Campaign::PlayLevels(int first, int last) {
     mGame.Send("login close");  // and opens the login calendar when a claim is due
     json state = mGame.Send("state");
     for (int n = first; n <= last; ++n) {
-        json record = {{"kind", "level"}, {"index", n}};
-        const std::optional<Layout> layout = LoadLayout("levels", "level", n, record);
-        record["savedBefore"] = state.value("savedLevel", json());
-        const bool won = Play(layout, state, "level", record);
-        mReport.Add(record);
-        if (won) {
-            state = ClaimAndGoOn();
-            continue;
-        }
-        mGame.Send("prefs-set LEVEL int " + std::to_string(n + 1)); // on with the next level
-        state = mGame.Send("level-next");
+        PlayLevel(n, state);
     }
     mReport.Add({{"kind", "next"},
                  {"ok", state.value("ok", false)},
                  {"level", state.value("level", json())},
                  {"savedLevel", state.value("savedLevel", json())},
                  {"mode", state.value("mode", json())}});
+}
+
+bool Campaign::PlayLevel(int index, json& state) {
+    json record = {{"kind", "level"}, {"index", index}};
+    const std::optional<Layout> layout = LoadLayout("levels", "level", index, record);
+    const int saved = state.value("savedLevel", 0);
+    record["savedBefore"] = state.value("savedLevel", json());
+    const bool won = Play(layout, state, "level", record);
+    mReport.Add(record);
+    if (won) {
+        state = ClaimAndGoOn();
+        return true;
+    }
+    mGame.Send("prefs-set LEVEL int " + std::to_string(saved + 1)); // on with the next level
+    state = mGame.Send("level-next");
+    return false;
 }
 
 void Campaign::PlayChallenges(int first, int last) {
@@ -66,16 +72,106 @@ void Campaign::PassTutorials(const json& built) {
 }
 
 json Campaign::ClaimAndGoOn() {
-    // The plain claim shows 5 s after the win screen opens; the next level
-    // stands 1.5 s after it is taken.
-    constexpr int kPolls = 30;
-    const std::string claim = "Canvas/dialogWin/Panel/btnAddCoin";
-    for (int poll = 0; poll < kPolls && !mGame.Send("active " + claim).value("active", false); ++poll) {
-        mGame.Send("advance 0.5");
+    // The plain claim shows 5 s after the win screen opens (which a race's
+    // board delays by its 7 s slide); the next level stands 1.5 s after it
+    // is taken. The win that ends a race shows the race's prize first.
+    if (mGame.Send("race").value("prize", json::object()).value("open", false)) {
+        mGame.Send("race claim");
+        mGame.Send("advance 1.6");
     }
-    mGame.Send("click " + claim);
+    ClickWhenShown("Canvas/dialogWin/Panel/btnAddCoin", 20.0);
     mGame.Send("advance 1.6");
     return mGame.Send("state");
+}
+
+bool Campaign::ClickWhenShown(const std::string& path, double seconds) {
+    constexpr double kPoll = 0.5;
+    for (double waited = 0.0; !mGame.Send("active " + path).value("active", false); waited += kPoll) {
+        if (waited >= seconds) {
+            return false;
+        }
+        mGame.Send("advance 0.5");
+    }
+    return mGame.Send("click " + path).value("ok", false);
+}
+
+bool Campaign::OpenFromModeDialog(const std::string& button) {
+    mGame.Send("click Canvas/groupBtn/btnMiniGame");
+    mGame.Send("advance 0.2");
+    const bool pressed = mGame.Send("click Canvas/dialogMiniGame/Panel/" + button).value("ok", false);
+    mGame.Send("advance 0.2");
+    return pressed;
+}
+
+void Campaign::RefillHearts() {
+    if (mGame.Send("hearts").value("heart", 0) < 1) {
+        mGame.Send("prefs-set HEART int 5");
+    }
+}
+
+std::vector<int> Campaign::OpenChallenges() {
+    std::vector<int> open;
+    OpenFromModeDialog("btnChallenge");
+    const json rows = mGame.Send("challenge").value("rows", json::array());
+    mGame.Send("click Canvas/dialogChallenge/Panel/btnClose");
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        if (!rows[n].value("locked", true)) {
+            open.push_back(static_cast<int>(n));
+        }
+    }
+    return open;
+}
+
+bool Campaign::PlayChallengeFromList(int n) {
+    json record = {{"kind", "challenge"}, {"index", n}, {"savedBefore", SavedLevel()}};
+    const std::optional<Layout> layout = LoadLayout("challenges", "challenge", n, record);
+    RefillHearts();
+    OpenFromModeDialog("btnChallenge");
+    const std::string row = std::to_string(n);
+    const json rows = mGame.Send("challenge").value("rows", json::array());
+    if (static_cast<std::size_t>(n) < rows.size() && rows[n].value("buyShown", false)) {
+        mGame.Send("challenge buy " + row);
+    }
+    const json played = mGame.Send("challenge play " + row);
+    mGame.Send("advance 1.1"); // the heart's beat
+    const json state = played.value("ok", false) ? mGame.Send("state") : played;
+    const bool won = Play(layout, state, "challenge", record);
+    mReport.Add(record);
+    if (won) {
+        ClickWhenShown("Canvas/dialogChallengeWin/Panel/btnAddCoin", 10.0);
+        mGame.Send("advance 1.6");
+    }
+    // The claim opens the list again; its close, or the shortcut after a
+    // loss, goes back to the normal level.
+    if (mGame.Send("active Canvas/dialogChallenge").value("active", false)) {
+        mGame.Send("click Canvas/dialogChallenge/Panel/btnClose");
+    }
+    mGame.Send("level-next");
+    return won;
+}
+
+int Campaign::PlayRace(int maxLevels) {
+    RefillHearts();
+    if (!OpenFromModeDialog("btnOpenRaceIntro") || !mGame.Send("race start").value("ok", false)) {
+        mReport.Add({{"kind", "race"}, {"result", "failed"}, {"error", "the race did not start"}});
+        return 0;
+    }
+    mGame.Send("advance 1.1"); // the heart's beat
+    json state = mGame.Send("state");
+    int played = 0;
+    while (played < maxLevels && mGame.Send("race").value("running", false)) {
+        PlayLevel(state.value("level", 0), state);
+        ++played;
+    }
+    if (mGame.Send("race").value("running", false)) {
+        // Out of levels with the race still on: left from the notice, as a
+        // player who gives it up.
+        mGame.Send("click Canvas/groupBtn/btnMiniGame");
+        mGame.Send("click Canvas/dialogNotice/Panel/btnYes");
+        mGame.Send("advance 0.2");
+        mGame.Send("click Canvas/dialogMiniGame/Panel/btnClose");
+    }
+    return played;
 }
 
 bool Campaign::SetSavedLevel(int level) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Plays layouts one after another in one game session, the way a player
 // moves through the game, and reports each. A layout the bot cannot play is
@@ -23,8 +24,30 @@ public:
     // Ends with a "next" record: the level built after the last.
     void PlayLevels(int first, int last);
 
+    // Plays the normal level in play (the game's answer `state`, which it
+    // replaces with the next level's) as the layout of template index: to the
+    // win and its claim, or, not won, on to the next saved level by hand.
+    bool PlayLevel(int index, nlohmann::json& state);
+
     // Challenges first to last, each built by `challenge-start`.
     void PlayChallenges(int first, int last);
+
+    // Challenge n as a player reaches it: the mode dialog, the list, the row's
+    // buy button when it is for sale, its play button for a heart, the
+    // challenge's clock and moves, the win screen's claim, then back to the
+    // normal level. An empty heart pool is refilled by hand first: the bot
+    // does not sit out the recovery. One "challenge" record.
+    bool PlayChallengeFromList(int n);
+
+    // The rows of the challenge list a player can open now (bought or for
+    // sale, unlocked by the saved level).
+    std::vector<int> OpenChallenges();
+
+    // A race from the mode dialog for a heart, then normal levels under its
+    // board, each won one a step, until a runner ends it (its prize claimed)
+    // or maxLevels are played (then it is left from the notice); answers how
+    // many were. One "level" record each.
+    int PlayRace(int maxLevels);
 
     // Sets the saved "LEVEL"; false (reported) when the game refuses.
     bool SetSavedLevel(int level);
@@ -48,6 +71,13 @@ private:
     bool Play(const std::optional<Layout>& layout, const nlohmann::json& built, const std::string& builtField,
               nlohmann::json& record);
     nlohmann::json SavedLevel();
+    // The mode dialog opened from the HUD and its button pressed; false when
+    // the button is not there to press.
+    bool OpenFromModeDialog(const std::string& button);
+    void RefillHearts();
+    // Waits up to seconds of game time for the control at path to show, then
+    // clicks it; false when it never showed.
+    bool ClickWhenShown(const std::string& path, double seconds);
 
     GameSession& mGame;
     std::filesystem::path mAssets;

@@ -45,17 +45,37 @@ GameSession::GameSession(const std::filesystem::path& executable, const std::fil
 }
 
 GameSession::~GameSession() {
+    Quit();
+    std::free(mLine);
+}
+
+int GameSession::Quit() {
     if (mToGame != nullptr) {
         std::fputs("quit\n", mToGame);
         std::fclose(mToGame);
+        mToGame = nullptr;
     }
     if (mFromGame != nullptr) {
         std::fclose(mFromGame);
+        mFromGame = nullptr;
     }
-    std::free(mLine);
     if (mPid > 0) {
-        waitpid(mPid, nullptr, 0);
+        int status = 0;
+        waitpid(mPid, &status, 0);
+        mExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        mPid = -1;
     }
+    return mExitStatus;
+}
+
+long GameSession::ResidentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(mPid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return 0;
 }
 
 json GameSession::Send(const std::string& command) {

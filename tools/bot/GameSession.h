@@ -14,7 +14,7 @@ public:
     // Starts the game on a data directory (which must exist), seeded so that
     // every run plays the same.
     GameSession(const std::filesystem::path& executable, const std::filesystem::path& dataDir);
-    // Sends "quit" and waits for the game to end.
+    // Quits the game unless Quit already did.
     ~GameSession();
 
     GameSession(const GameSession&) = delete;
@@ -23,6 +23,14 @@ public:
     // Sends one command and returns its answer; an answer with "ok" false and
     // an "error" when the game refused it or is gone.
     nlohmann::json Send(const std::string& command);
+
+    // Sends "quit", waits for the game to end and answers its exit status
+    // (128 + the signal when a signal ended it); later calls answer the same.
+    int Quit();
+
+    // The game's resident memory as the kernel counts it (VmRSS), in KiB; 0
+    // when it cannot be read.
+    long ResidentKiB() const;
 
     // The last lines of the game's log, for a failure message.
     std::string LogTail(std::size_t lines) const;
@@ -40,4 +48,5 @@ private:
     std::size_t mCapacity = 0;
     long long mFrame = 0;
     long long mCommands = 0;
+    int mExitStatus = -1;
 };

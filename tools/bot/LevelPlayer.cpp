@@ -355,12 +355,18 @@ std::optional<bool> LevelPlayer::TryLaunch() {
     return true;
 }
 
+// The win that ends a race holds at "waiting" under the race's prize.
+bool LevelPlayer::RacePrizeShown() const {
+    const nlohmann::json dialogs = mState.value("dialogs", nlohmann::json::array());
+    return std::find(dialogs.begin(), dialogs.end(), "dialogRacePrize") != dialogs.end();
+}
+
 std::string LevelPlayer::AwaitWin() {
     const long long start = mGame.Frame();
     const bool normal = mState.value("mode", "") == "DEFAULT";
     while (mGame.Frame() - start <= kMaxWin) {
         const std::string win = mState.value("win", "none");
-        if (normal ? win == "done" : win != "none") {
+        if (normal ? win == "done" || RacePrizeShown() : win != "none") {
             return "";
         }
         // The win's 3 s pause runs once the last car is counted.

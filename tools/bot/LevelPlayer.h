@@ -85,6 +85,7 @@ private:
     // a failure.
     std::optional<bool> TryLaunch();
     // After the last car left the lot: every car counted out, the win.
+    bool RacePrizeShown() const;
     std::string AwaitWin();
 
     GameSession& mGame;

@@ -3,10 +3,13 @@
 //
 //   ringroad-bot [--levels all|N|A-B] [--challenges all|N|A-B] [--saved-level N] [--json]
 //                [--game PATH] [--assets DIR] [--data-dir DIR]
+//   ringroad-bot --soak N [--sample-every K] [--json] [--game PATH] [--assets DIR] [--data-dir DIR]
 //
 // Levels are played first, then challenges; with neither option, all of
-// both. Exit status 0 when every layout is won, 1 when any is not, 2 on a
-// usage error.
+// both. --soak plays N layouts (levels, challenges from the list, races) from
+// a fresh save and samples the game's memory and pace every K (500). Exit
+// status 0 when every layout is won (and a soak's memory and pace held and
+// the game exited cleanly), 1 when not, 2 on a usage error.
 
 #include "game/content/AssetPaths.h"
 #include "game/content/CatalogueLoader.h"
@@ -14,6 +17,7 @@
 #include "tools/bot/BotReport.h"
 #include "tools/bot/Campaign.h"
 #include "tools/bot/GameSession.h"
+#include "tools/bot/Soak.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +37,8 @@ struct Options {
     std::optional<Range> levels;
     std::optional<Range> challenges;
     std::optional<int> savedLevel;
+    std::optional<int> soak;
+    int sampleEvery = 500;
     bool json = false;
     std::filesystem::path game = RINGROAD_EXECUTABLE;
     std::filesystem::path assets;
@@ -42,7 +48,9 @@ struct Options {
 int Usage() {
     std::cerr
         << "usage: ringroad-bot [--levels all|N|A-B] [--challenges all|N|A-B] [--saved-level N] [--json]\n"
-           "                    [--game PATH] [--assets DIR] [--data-dir DIR]\n";
+           "                    [--game PATH] [--assets DIR] [--data-dir DIR]\n"
+           "       ringroad-bot --soak N [--sample-every K] [--json] [--game PATH] [--assets DIR] "
+           "[--data-dir DIR]\n";
     return 2;
 }
 
@@ -95,6 +103,16 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             if (!options.savedLevel) {
                 return std::nullopt;
             }
+        } else if (flag == "--soak" || flag == "--sample-every") {
+            const std::optional<int> count = ParseNumber(value);
+            if (!count || *count == 0) {
+                return std::nullopt;
+            }
+            if (flag == "--soak") {
+                options.soak = count;
+            } else {
+                options.sampleEvery = *count;
+            }
         } else if (flag == "--game") {
             options.game = value;
         } else if (flag == "--assets") {
@@ -105,15 +123,21 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (!options.levels && !options.challenges) {
+    if (options.soak && (options.levels || options.challenges || options.savedLevel)) {
+        return std::nullopt;
+    }
+    if (!options.levels && !options.challenges && !options.soak) {
         options.levels = Range{0, GameManager::MAX_LEVEL - 1};
         options.challenges = Range{0, CatalogueLoader::kChallengeCount - 1};
     }
     return options;
 }
 
-// "levels 0 to 49, challenges 0 to 19".
+// "levels 0 to 49, challenges 0 to 19", "a soak of 10000 layouts".
 std::string Describe(const Options& options) {
+    if (options.soak) {
+        return "a soak of " + std::to_string(*options.soak) + " layouts";
+    }
     std::string what;
     for (const auto& [name, range] :
          {std::pair{"levels", options.levels}, {"challenges", options.challenges}}) {
@@ -123,6 +147,15 @@ std::string Describe(const Options& options) {
         }
     }
     return what;
+}
+
+void PlayChosen(const Options& options, Campaign& campaign) {
+    if (options.levels) {
+        campaign.PlayLevels(options.levels->first, options.levels->last);
+    }
+    if (options.challenges && (!options.savedLevel || campaign.SetSavedLevel(*options.savedLevel))) {
+        campaign.PlayChallenges(options.challenges->first, options.challenges->last);
+    }
 }
 
 int Run(const Options& options) {
@@ -140,18 +173,20 @@ int Run(const Options& options) {
     }
     std::filesystem::create_directories(dataDir);
     BotReport report(options.json);
+    bool held = true;
     {
         GameSession game(options.game, dataDir);
         Campaign campaign(game, assets, report);
-        if (options.levels) {
-            campaign.PlayLevels(options.levels->first, options.levels->last);
+        if (options.soak) {
+            held = Soak(game, campaign, report, *options.soak, options.sampleEvery).Run();
+            report.Finish(Describe(options), game, campaign.Held());
+            held = game.Quit() == 0 && held; // a sanitizer's report ends the game non-zero
+        } else {
+            PlayChosen(options, campaign);
+            report.Finish(Describe(options), game, campaign.Held());
         }
-        if (options.challenges && (!options.savedLevel || campaign.SetSavedLevel(*options.savedLevel))) {
-            campaign.PlayChallenges(options.challenges->first, options.challenges->last);
-        }
-        report.Finish(Describe(options), game, campaign.Held());
     }
-    if (!report.Passed()) {
+    if (!report.Passed() || !held) {
         std::cerr << "ringroad-bot: the game's data and log are in " << dataDir.string() << "\n";
         return 1;
     }

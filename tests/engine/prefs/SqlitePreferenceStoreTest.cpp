@@ -463,6 +463,19 @@ TEST_F(SqlitePreferenceStoreTest, BackupIsRefreshedEveryIntervalOnlyAfterAChange
     EXPECT_FALSE(fs::exists(WithSuffix(Backup(), ".tmp")));
 }
 
+TEST_F(SqlitePreferenceStoreTest, ACleanRunAfterAKilledOneBacksUpWhatTheKilledRunSaved) {
+    WriteSave();
+    // A run killed after a committed write, before any backup: the file is
+    // ahead of its backup.
+    RunSql(File(), "UPDATE prefs SET value = 13 WHERE key = 'level'");
+    Open().reset(); // a run that changes nothing and closes cleanly
+    EXPECT_EQ(ReadIntFromFile(Backup(), "level"), 13);
+
+    // A damaged file then restores the killed run's save, not the one before.
+    WriteBytes(File(), 0, Garbage(100));
+    EXPECT_TRUE(SameValue(Open()->Get("level"), int32_t{13}));
+}
+
 TEST_F(SqlitePreferenceStoreTest, FilesAreOwnerOnlyWhateverTheUmask) {
     const mode_t previous = ::umask(0);
     auto modeOf = [](const fs::path& path) {
