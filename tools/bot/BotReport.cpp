@@ -60,7 +60,7 @@ std::string BotReport::Line(const json& record) const {
                record.value("growthKiB", json()).dump() + " KiB, pace " +
                record.value("slowdown", json()).dump() + " of the first half's" +
                (record["steady"].is_null() ? " (too few samples to judge)" : "") +
-               (record.value("flat", false) && record["steady"] != false ? "" : ": FAILED");
+               (record["flat"] != false && record["steady"] != false ? "" : ": FAILED");
     }
     if (kind == "next") {
         return "next: level " + record.value("level", json()).dump() + " (LEVEL " +

@@ -82,14 +82,14 @@ bool Soak::Verdict() const {
         };
         slowdown = mean(half, mSamples.end()) / mean(mSamples.begin(), half);
     }
-    const bool flat = growth < kMaxGrowthKiB;
     const bool judged = mSamples.size() >= kPaceSamples;
+    const bool flat = !judged || growth < kMaxGrowthKiB;
     const bool steady = !judged || slowdown <= kMaxSlowdown;
     mReport.Add({{"kind", "soak"},
                  {"samples", mSamples.size()},
                  {"growthKiB", growth},
                  {"slowdown", slowdown},
-                 {"flat", flat},
+                 {"flat", judged ? json(flat) : json()},
                  {"steady", judged ? json(steady) : json()}});
     return flat && steady;
 }

@@ -25,8 +25,9 @@ public:
     // The mean wall time per second of game time over the later half of the
     // samples against the earlier half: later levels are longer, not slower.
     static constexpr double kMaxSlowdown = 1.3;
-    // Fewer samples are too few to tell a slowing game from a busy machine:
-    // the pace is reported, not judged.
+    // Fewer samples are too few to tell a slowing game from a busy machine,
+    // or a leak from the warm-up of the first lots (each new lot size and
+    // skin builds its meshes once): memory and pace are reported, not judged.
     static constexpr std::size_t kPaceSamples = 6;
 
     Soak(GameSession& game, Campaign& campaign, BotReport& report, int layouts, int sampleEvery);
