@@ -40,7 +40,7 @@ class HeadlessGame {
 public:
     HeadlessGame() : prefs(store), commands(automation, loop, prefs, &clock) {
         options.headless = true;
-        rr::Random::InitState(options.seed);
+        rr::Random::InitState(options.SeedOr(1));
         rr::WallClock::SetCurrent(&clock);
         rr::Preferences::Install(&prefs);
         GameIcons::RegisterTextSprites();
