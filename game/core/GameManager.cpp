@@ -98,6 +98,10 @@ void GameManager::StartLevel(int index) {
     }
 }
 
+LevelScreens* GameManager::ActiveScreens() {
+    return instance != nullptr ? instance->screens.Get() : nullptr;
+}
+
 void GameManager::InitScreens() {
     LevelScreens* canvas = screens.Get();
     if (canvas == nullptr) {

@@ -64,6 +64,10 @@ public:
     // The screen controller, set by the scene; none in bare scenes.
     rr::Ref<LevelScreens> screens;
 
+    // The screen controller of the game in play, or none (no game, or a bare
+    // scene).
+    static LevelScreens* ActiveScreens();
+
     // First frame: becomes instance, captures cameraPos, normal mode, and
     // starts the loading screen, which starts the first level when it ends
     // (at once, without screens).

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelScreens.h"
 #include "game/core/WidgetActions.h"
+#include "game/meta/RewardedAdResult.h"
 #include "game/meta/SkinPrize.h"
 #include "game/services/MaxAdsClient.h"
 
@@ -52,16 +53,12 @@ void ChestManager::OnDisable() {
     SetPlay(true);
 }
 
-LevelScreens* ChestManager::Screens() {
-    return GameManager::instance != nullptr ? GameManager::instance->screens.Get() : nullptr;
-}
-
 void ChestManager::CheckTicket() {
     SetInteractable(btnRoll, DataGame::instance != nullptr && DataGame::instance->GetCurrentTicket() > 0);
 }
 
 void ChestManager::CloseChest() {
-    if (LevelScreens* screens = Screens()) {
+    if (LevelScreens* screens = GameManager::ActiveScreens()) {
         screens->CloseLuckyChest();
     }
 }
@@ -76,7 +73,7 @@ void ChestManager::RollPrize() {
         return;
     }
     data->SetCurrentTicket(ticket);
-    if (LevelScreens* screens = Screens()) {
+    if (LevelScreens* screens = GameManager::ActiveScreens()) {
         screens->SetTxtTicket(ticket);
     }
     DrawPrize();
@@ -87,7 +84,7 @@ void ChestManager::AdsRoll() {
         return;
     }
     ShowCrate(false);
-    if (LevelScreens* screens = Screens()) {
+    if (LevelScreens* screens = GameManager::ActiveScreens()) {
         screens->OpenLoadingAds(true);
     }
     rr::Ref<ChestManager> self(this);
@@ -99,24 +96,9 @@ void ChestManager::AdsRoll() {
 }
 
 void ChestManager::OnAdsRoll(ShowResult result) {
-    LevelScreens* screens = Screens();
-    if (screens != nullptr) {
-        screens->OpenLoadingAds(false);
-    }
-    switch (result) {
-    case ShowResult::Finished:
-        AdsRollPrize();
-        return;
-    case ShowResult::Skipped:
-        ShowCrate(true);
-        return;
-    case ShowResult::Failed:
-        // The ad-failure dialog shows the crate again when it closes.
-        if (screens != nullptr) {
-            screens->OpenNoInternet(true);
-        }
-        return;
-    }
+    // After a failed ad the ad-failure dialog shows the crate again as it closes.
+    HandleRewardedAdResult(
+        result, [this] { AdsRollPrize(); }, [this] { ShowCrate(true); });
 }
 
 void ChestManager::AdsRollPrize() {
@@ -228,7 +210,7 @@ rr::Routine ChestManager::getPrize() {
     mBusy = false;
     SetInteractable(btnClaim, true);
     Show(dialogPrize, false);
-    if (LevelScreens* screens = Screens()) {
+    if (LevelScreens* screens = GameManager::ActiveScreens()) {
         screens->SetHidePanel(false);
     }
     ShowHolder(true);

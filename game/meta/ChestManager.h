@@ -83,7 +83,6 @@ private:
     void SetRollButtons(bool interactable) const;
     void ShowCrate(bool isShown) const;
     void ShowHolder(bool isShown) const;
-    static LevelScreens* Screens();
 
     bool mBusy = false;
 };

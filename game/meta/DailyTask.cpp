@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/meta/CardParts.h"
 #include "game/meta/DailyTaskManager.h"
+#include "game/meta/RewardedAdResult.h"
 #include "game/services/MaxAdsClient.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ using CardParts::ObjectAt;
 using CardParts::PartAt;
 using CardParts::SetText;
 using CardParts::Show;
-
-namespace {
-
-LevelScreens* Screens() {
-    return GameManager::instance != nullptr ? GameManager::instance->screens.Get() : nullptr;
-}
-
-} // namespace
 
 void DailyTask::Bind() {
     const rr::Transform& position = GetTransform();
@@ -140,31 +133,18 @@ void DailyTask::ShowDone(const std::string& title) {
 }
 
 void DailyTask::GetNewTask() {
-    if (LevelScreens* screens = Screens()) {
+    if (LevelScreens* screens = GameManager::ActiveScreens()) {
         screens->OpenLoadingAds(true);
     }
     MaxAdsClient::Instance().ShowRewardedVideo("BuyCar", [this](ShowResult result) { OnNewTaskAd(result); });
 }
 
 void DailyTask::OnNewTaskAd(ShowResult result) {
-    LevelScreens* screens = Screens();
-    if (screens != nullptr) {
-        screens->OpenLoadingAds(false);
-    }
-    switch (result) {
-    case ShowResult::Finished:
+    HandleRewardedAdResult(result, [this] {
         if (DailyTaskManager* board = DailyTaskManager::instance) {
             board->InitNewTask(*this, pos);
         }
-        return;
-    case ShowResult::Failed:
-        if (screens != nullptr) {
-            screens->OpenNoInternet(true);
-        }
-        return;
-    case ShowResult::Skipped:
-        return;
-    }
+    });
 }
 
 float DailyTask::GetRandomTime() const {

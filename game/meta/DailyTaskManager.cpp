@@ -22,10 +22,6 @@ void Count(DailyTaskType type, int amount) {
     }
 }
 
-LevelScreens* Screens() {
-    return GameManager::instance != nullptr ? GameManager::instance->screens.Get() : nullptr;
-}
-
 void OnClick(const rr::Ref<rr::Button>& button, std::function<void()> action) {
     if (rr::Button* target = button.Get()) {
         target->onClick.AddListener(std::move(action));
@@ -280,21 +276,21 @@ rr::Routine DailyTaskManager::CountBar(int goal) {
 }
 
 void DailyTaskManager::GetPrize15() {
-    if (LevelScreens* screens = Screens()) {
+    if (LevelScreens* screens = GameManager::ActiveScreens()) {
         screens->AddCoinAnim(0, kPrize15Coins);
     }
     MarkTaken(0);
 }
 
 void DailyTaskManager::GetPrize30() {
-    if (LevelScreens* screens = Screens()) {
+    if (LevelScreens* screens = GameManager::ActiveScreens()) {
         screens->AddCoinAnim(2, kPrize30Coins);
     }
     MarkTaken(1);
 }
 
 void DailyTaskManager::GetPrize50() {
-    if (LevelScreens* screens = Screens()) {
+    if (LevelScreens* screens = GameManager::ActiveScreens()) {
         screens->AddTicket(kPrize50Tickets);
     }
     MarkTaken(2);

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooling.h"
 #include "game/core/WidgetActions.h"
+#include "game/meta/RewardedAdResult.h"
 #include "game/meta/ShopKind.h"
 #include "game/services/MaxAdsClient.h"
 
@@ -37,7 +38,7 @@ void ShopManager::Awake() {
 
 void ShopManager::Start() {
     const auto close = [] {
-        if (LevelScreens* screens = Screens()) {
+        if (LevelScreens* screens = GameManager::ActiveScreens()) {
             screens->CloseShop();
         }
     };
@@ -45,10 +46,6 @@ void ShopManager::Start() {
     OnClick(backgroundClose, close);
     InitItems();
     OpenShopCar();
-}
-
-LevelScreens* ShopManager::Screens() {
-    return GameManager::instance != nullptr ? GameManager::instance->screens.Get() : nullptr;
 }
 
 void ShopManager::InitItems() {
@@ -197,7 +194,7 @@ void ShopManager::UnlockRandom() {
 rr::Routine ShopManager::Unlock(std::vector<int> candidates) {
     if (DataGame* data = DataGame::instance) {
         data->SetCurrentCoin(data->GetCurrentCoin() - price);
-        if (LevelScreens* screens = Screens()) {
+        if (LevelScreens* screens = GameManager::ActiveScreens()) {
             screens->SetTxtCoin(data->GetCurrentCoin());
         }
     }
@@ -207,7 +204,7 @@ rr::Routine ShopManager::Unlock(std::vector<int> candidates) {
 }
 
 void ShopManager::AdsUnlockRandom() {
-    if (LevelScreens* screens = Screens()) {
+    if (LevelScreens* screens = GameManager::ActiveScreens()) {
         screens->OpenLoadingAds(true);
     }
     rr::Ref<ShopManager> self(this);
@@ -219,22 +216,7 @@ void ShopManager::AdsUnlockRandom() {
 }
 
 void ShopManager::OnAdsUnlock(ShowResult result) {
-    LevelScreens* screens = Screens();
-    if (screens != nullptr) {
-        screens->OpenLoadingAds(false);
-    }
-    switch (result) {
-    case ShowResult::Finished:
-        AdsUnlock();
-        return;
-    case ShowResult::Failed:
-        if (screens != nullptr) {
-            screens->OpenNoInternet(true);
-        }
-        return;
-    case ShowResult::Skipped:
-        return;
-    }
+    HandleRewardedAdResult(result, [this] { AdsUnlock(); });
 }
 
 void ShopManager::AdsUnlock() {
@@ -298,7 +280,7 @@ void ShopManager::AddCoin() {
 
 rr::Routine ShopManager::addCoin() {
     SetInteractable(btnAds, false);
-    if (LevelScreens* screens = Screens()) {
+    if (LevelScreens* screens = GameManager::ActiveScreens()) {
         screens->AddCoin(kGiftCoins);
     }
     co_await rr::WaitForSeconds(kGiftSeconds);

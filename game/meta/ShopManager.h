@@ -120,7 +120,6 @@ private:
     void EndShuffle(int picked, bool isPaid);
     rr::Routine addCoin();
     void SetChooseMark(const rr::Ref<rr::Button>& tab, bool isShown) const;
-    static LevelScreens* Screens();
 
     std::vector<rr::Ref<ItemShop>> mItems;
     rr::RoutineHandle mUnlockIE;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -160,7 +161,8 @@ TEST(DataReader, ParseErrorsNameTheFileAndThePosition) {
 }
 
 TEST(DataReader, LoadReadsAFileAndNamesOneItCannotRead) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ringroad_data_reader.json";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("ringroad_data_reader-" + std::to_string(getpid()) + ".json");
     std::ofstream(file) << R"({"n": 4})";
     EXPECT_EQ(DataReader::Load(file)["n"], 4);
     std::filesystem::remove(file);

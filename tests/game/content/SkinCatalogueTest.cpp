@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -215,7 +216,8 @@ TEST(CatalogueLoader, FillsEveryIdTheSavedStateAndTheShopCanProduce) {
 
 TEST(CatalogueLoader, ABadLevelFileIsRefusedAndLeavesThePoolAsItWas) {
     ASSERT_FALSE(Assets().empty());
-    const std::filesystem::path copy = std::filesystem::temp_directory_path() / "ringroad_bad_assets";
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() / ("ringroad_bad_assets-" + std::to_string(getpid()));
     std::filesystem::remove_all(copy);
     std::filesystem::copy(Assets(), copy, std::filesystem::copy_options::recursive);
     {
