@@ -86,6 +86,12 @@ function(rr_test name folder)
   # file-local helpers of a batch share one anonymous namespace, so two test
   # files must not define different things under one name.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # Under the sanitizers the optimiser only earns its keep in the code under
+  # test; the tests' own files build at -O0, which halves the sanitizer
+  # build's compile time of the test executables and still instruments them.
+  if(RR_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "RR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
