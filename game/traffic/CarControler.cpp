@@ -6,7 +6,6 @@
 #include "engine/input/Pointer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 #include "engine/timing/Time.h"
 #include "engine/timing/Waits.h"
@@ -16,7 +15,7 @@
 #include "game/core/MotionSettings.h"
 #include "game/core/ReadabilityOptions.h"
 #include "game/traffic/ArrowMesh.h"
-#include "game/traffic/CarControler0.h"
+#include "game/traffic/CarDrag.h"
 #include "game/traffic/CarLengths.h"
 #include "game/traffic/CheckTurnRoad.h"
 #include "game/traffic/LevelHint.h"
@@ -41,23 +40,6 @@ void AddRoofArrow(rr::GameObject& body) {
     arrow.GetTransform().SetLocalPosition({0.0f, CarLengths::kHeight + 0.02f, -0.5f});
     rr::MeshRenderer& renderer = arrow.AddComponent<rr::MeshRenderer>(mesh, rr::Material{.unlit = true});
     renderer.castShadows = false;
-}
-
-bool SameSize(glm::vec3 a, glm::vec3 b) {
-    const glm::vec3 d = a - b;
-    return glm::dot(d, d) < 1e-10f;
-}
-
-// Right of way of the car another "Car" volume belongs to, whichever
-// controller drives it; false when it has none.
-bool HasPriority(const rr::GameObject& other) {
-    if (const auto* car = other.GetComponent<CarControler>()) {
-        return car->priority;
-    }
-    if (const auto* car = other.GetComponent<CarControler0>()) {
-        return car->priority;
-    }
-    return false;
 }
 
 std::string Angles3(glm::vec3 angles) {
@@ -115,7 +97,7 @@ int CarControler::SizeCar() const {
         return -1;
     }
     for (int lengthClass = 0; lengthClass < static_cast<int>(CarLengths::kLengths.size()); ++lengthClass) {
-        if (SameSize(box->size, CarLengths::Trigger(lengthClass))) {
+        if (CarLengths::SameSize(box->size, CarLengths::Trigger(lengthClass))) {
             return lengthClass;
         }
     }
@@ -226,14 +208,7 @@ void CarControler::AddCarCoin() {
 }
 
 glm::vec3 CarControler::PointerOnGround() const {
-    const rr::Transform& transform = GetTransform();
-    if (!cam) {
-        rr::Log::Warning("CarControler: no main camera to map the pointer for " + GetGameObject().Path());
-        return {transform.Position().x, transform.LocalPosition().y, transform.Position().z};
-    }
-    const glm::vec2 screen = rr::Pointer::Position();
-    const glm::vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, cameraZDist});
-    return {world.x, transform.LocalPosition().y, world.z};
+    return CarDrag::PointerOnGround(*this, cam.Get(), cameraZDist, "CarControler");
 }
 
 void CarControler::OnPointerDown() {
@@ -257,11 +232,6 @@ void CarControler::OnPointerDrag() {
     rr::Log::Info("Drag");
     curPos = PointerOnGround();
     dist = curPos - startPos;
-    const float heading = rr::Angles::SignedAngle({0.0f, 0.0f, 1.0f}, dist, {0.0f, 1.0f, 0.0f});
-    float a = heading - TrafficLevel::Yaw() - GetTransform().LocalEulerAngles().y;
-    if (a < -180.0f) {
-        a += 360.0f;
-    }
     if (!(glm::length(dist) > 0.5f)) {
         return;
     }
@@ -269,7 +239,7 @@ void CarControler::OnPointerDrag() {
         PlayTrail();
     }
     _touchStatus = TouchStatus::Drag;
-    dir = (a > -90.0f && a < 90.0f) ? 1 : -1;
+    dir = CarDrag::Direction(dist, GetTransform().LocalEulerAngles().y);
     TrafficLevel::SpendMove();
     TrafficLevel::StopTutor();
     LevelHint::Dismiss();
@@ -362,7 +332,7 @@ void CarControler::OnTriggerEnter(rr::Collider& other) {
         if (_touchStatus != TouchStatus::Drag || priority) {
             return;
         }
-        if (!HasPriority(object)) {
+        if (!CarDrag::HasPriority(object)) {
             _touchStatus = TouchStatus::Enter;
             PlayBump();
             StartCoroutine(MoveBackward1());

@@ -4,36 +4,16 @@
 #include "engine/base/Random.h"
 #include "engine/input/Pointer.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 #include "engine/timing/Time.h"
 #include "engine/timing/Waits.h"
-#include "game/traffic/CarControler.h"
+#include "game/traffic/CarDrag.h"
 #include "game/traffic/CarLengths.h"
 #include "game/traffic/ManMove.h"
 #include "game/traffic/TrafficLevel.h"
 
 #include <cmath>
 #include <string>
-
-namespace {
-
-bool SameSize(glm::vec3 a, glm::vec3 b) {
-    const glm::vec3 d = a - b;
-    return glm::dot(d, d) < 1e-10f;
-}
-
-bool HasPriority(const rr::GameObject& other) {
-    if (const auto* car = other.GetComponent<CarControler0>()) {
-        return car->priority;
-    }
-    if (const auto* car = other.GetComponent<CarControler>()) {
-        return car->priority;
-    }
-    return false;
-}
-
-} // namespace
 
 void CarControler0::Awake() {
     isTurnRoad = {0, 0, 0, 0};
@@ -54,7 +34,7 @@ int CarControler0::SizeCar() const {
     // This controller's classes are read with a width of 1, so a car built
     // 0.9 wide counts as long whatever its length.
     for (int lengthClass = 0; lengthClass < 2; ++lengthClass) {
-        if (SameSize(size, {1.0f, CarLengths::kHeight, CarLengths::kLengths[lengthClass]})) {
+        if (CarLengths::SameSize(size, {1.0f, CarLengths::kHeight, CarLengths::kLengths[lengthClass]})) {
             return lengthClass;
         }
     }
@@ -81,14 +61,7 @@ void CarControler0::InitCar() {
 }
 
 glm::vec3 CarControler0::PointerOnGround() const {
-    const rr::Transform& transform = GetTransform();
-    if (!cam) {
-        rr::Log::Warning("CarControler0: no main camera to map the pointer for " + GetGameObject().Path());
-        return {transform.Position().x, transform.LocalPosition().y, transform.Position().z};
-    }
-    const glm::vec2 screen = rr::Pointer::Position();
-    const glm::vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, cameraZDist});
-    return {world.x, transform.LocalPosition().y, world.z};
+    return CarDrag::PointerOnGround(*this, cam.Get(), cameraZDist, "CarControler0");
 }
 
 void CarControler0::OnPointerDown() {
@@ -107,16 +80,11 @@ void CarControler0::OnPointerDrag() {
     }
     curPos = PointerOnGround();
     dist = curPos - startPos;
-    const float heading = rr::Angles::SignedAngle({0.0f, 0.0f, 1.0f}, dist, {0.0f, 1.0f, 0.0f});
-    float a = heading - TrafficLevel::Yaw() - GetTransform().LocalEulerAngles().y;
-    if (a < -180.0f) {
-        a += 360.0f;
-    }
     if (!(glm::length(dist) > 2.0f)) {
         return;
     }
     _touchStatus = TouchStatus::Drag;
-    dir = (a > -90.0f && a < 90.0f) ? 1 : -1;
+    dir = CarDrag::Direction(dist, GetTransform().LocalEulerAngles().y);
 }
 
 void CarControler0::OnPointerUp() {
@@ -176,7 +144,7 @@ void CarControler0::OnTriggerEnter(rr::Collider& other) {
         if (_touchStatus != TouchStatus::Drag || priority) {
             return;
         }
-        if (!HasPriority(object)) {
+        if (!CarDrag::HasPriority(object)) {
             _touchStatus = TouchStatus::Enter;
             StartCoroutine(MoveBackward());
             if (!rr::Pointer::IsHeld()) {

@@ -16,6 +16,13 @@ inline constexpr int kLongClass = 2;
 inline constexpr float kWidth = 0.9f;
 inline constexpr float kHeight = 1.0f;
 
+// Whether a trigger's size is the given one; sizes come from the template as
+// written, so only a rounding error is allowed.
+inline bool SameSize(glm::vec3 a, glm::vec3 b) {
+    const glm::vec3 d = a - b;
+    return glm::dot(d, d) < 1e-10f;
+}
+
 // The trigger size of a car of lengthClass (0 short, 1 medium, 2 long).
 constexpr glm::vec3 Trigger(int lengthClass) {
     return {kWidth, kHeight, kLengths[static_cast<std::size_t>(lengthClass)]};
