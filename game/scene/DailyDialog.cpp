@@ -26,7 +26,6 @@ constexpr float kRowGap = 15.0f;
 constexpr glm::vec4 kRowColour{0.96f, 0.90f, 0.78f, 1.0f};
 constexpr glm::vec4 kTrack{0.27f, 0.20f, 0.16f, 0.22f};
 constexpr glm::vec4 kDoneTint{0.30f, 0.75f, 0.35f, 0.22f};
-constexpr glm::vec4 kGold{1.0f, 0.78f, 0.2f, 1.0f};
 constexpr glm::vec4 kShown{1.0f};
 
 // The day bar runs from kBarLeft for kBarWidth; a prize stands over its
@@ -121,15 +120,16 @@ void DayTimer(const UiKit& kit, rr::Transform& panel, CountDownDailyTask& timer)
     kit.HudLabel(pill.GetTransform(), "Caption", {-115.0f, 0.0f}, {290.0f, 70.0f}, "New tasks in", 40.0f);
     timer.timerText =
         kit.HudLabel(pill.GetTransform(), "timerText", {160.0f, 0.0f}, {220.0f, 70.0f}, "", 44.0f);
-    timer.timerText->colour = kGold;
+    timer.timerText->colour = UiPalette::kGold;
 }
 
 void DayBar(const UiKit& kit, rr::Transform& panel, DailyTaskManager& board) {
-    board.progBar =
-        ShowingBar(kit, panel, "progBar", {kBarLeft + kBarWidth * 0.5f, kBarY}, {kBarWidth, 52.0f}, kGold);
+    board.progBar = ShowingBar(kit, panel, "progBar", {kBarLeft + kBarWidth * 0.5f, kBarY},
+                               {kBarWidth, 52.0f}, UiPalette::kGold);
     board.txtProg =
         kit.HudLabel(board.progBar->GetTransform(), "txtProg", {0.0f, 0.0f}, {300.0f, 48.0f}, "", 38.0f);
-    kit.IconImage(panel, "Star", {kBarLeft - 85.0f, kBarY}, 90.0f, IconKind::Trophy).colour = kGold;
+    kit.IconImage(panel, "Star", {kBarLeft - 85.0f, kBarY}, 90.0f, IconKind::Trophy).colour =
+        UiPalette::kGold;
     board.btnPrize15 = Prize(kit, panel, DailyTaskManager::kPrize15, IconKind::Coin,
                              std::to_string(DailyTaskManager::kPrize15Coins), board.claim15);
     board.btnPrize30 = Prize(kit, panel, DailyTaskManager::kPrize30, IconKind::Coin,

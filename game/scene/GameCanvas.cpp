@@ -223,8 +223,8 @@ void BuildLoading(const UiKit& kit, rr::Scene& scene, rr::Transform& canvas, Can
     screens.loadingDialog = loading;
 
     rr::GameObject& splash = FullScreen(scene, canvas, "loadingTav", {0.13f, 0.12f, 0.2f, 1.0f});
-    kit.IconImage(splash.GetTransform(), "Logo", {0.0f, 160.0f}, 300.0f, IconKind::Trophy).colour = {
-        1.0f, 0.8f, 0.2f, 1.0f};
+    kit.IconImage(splash.GetTransform(), "Logo", {0.0f, 160.0f}, 300.0f, IconKind::Trophy).colour =
+        UiPalette::kGold;
     kit.HudLabel(splash.GetTransform(), "Studio", {0.0f, -100.0f}, {1000.0f, 120.0f}, "Ring Road Games",
                  84.0f);
     splash.SetActive(false);

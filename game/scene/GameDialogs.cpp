@@ -61,12 +61,26 @@ rr::Transform& Panel(DialogParts& parts) {
     return parts.panel.GetTransform();
 }
 
+// A dialog's emblem in a colour that stands out on the cream panel (glyph
+// icons are drawn in their colour, white by default).
+glm::vec4 EmblemColour(IconKind icon) {
+    switch (icon) {
+    case IconKind::Trophy:
+        return UiPalette::kGold;
+    case IconKind::Heart:
+        return UiPalette::kRed;
+    default:
+        return UiPalette::kPanelEdge;
+    }
+}
+
 // A dialog whose content arrives with its own feature: the frame, its icon
 // and its close control, so every screen operation can run already.
 DialogParts Frame(const UiKit& kit, rr::Transform& canvas, const std::string& name, const std::string& title,
                   IconKind icon, glm::vec2 size = {900.0f, 1100.0f}) {
     DialogParts parts = kit.Dialog(canvas, name, size, title);
-    kit.IconImage(Panel(parts), "Icon", {0.0f, size.y * 0.5f - 300.0f}, 200.0f, icon);
+    kit.IconImage(Panel(parts), "Icon", {0.0f, size.y * 0.5f - 300.0f}, 200.0f, icon).colour =
+        EmblemColour(icon);
     return parts;
 }
 
@@ -150,8 +164,8 @@ void BuildWin(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens) {
     parts.panel.GetGameObject().GetComponent<rr::RectTransform>()->anchoredPosition = {
         0.0f, TaskBoardDialog::kWinPanelY};
     for (const float x : {-330.0f, 330.0f}) {
-        kit.IconImage(panel, x < 0.0f ? "Trophy" : "Trophy2", {x, 540.0f}, 110.0f, IconKind::Trophy)
-            .colour = {1.0f, 0.75f, 0.15f, 1.0f};
+        kit.IconImage(panel, x < 0.0f ? "Trophy" : "Trophy2", {x, 540.0f}, 110.0f, IconKind::Trophy).colour =
+            UiPalette::kGold;
     }
 
     // Five segments of a fifth each: x2 x3 x5 x3 x2.

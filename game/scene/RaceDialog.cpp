@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr glm::vec4 kGold{1.0f, 0.78f, 0.18f, 1.0f};
 constexpr glm::vec4 kSilver{0.78f, 0.82f, 0.88f, 1.0f};
 constexpr glm::vec4 kBronze{0.80f, 0.50f, 0.26f, 1.0f};
 constexpr glm::vec4 kTrack{0.86f, 0.80f, 0.68f, 1.0f};
@@ -51,7 +50,7 @@ rr::GameObject& PrizeLight(const UiKit& kit, rr::Transform& panel, glm::vec2 cen
         const float size = i % 2 == 0 ? 34.0f : 20.0f;
         kit.Shape(ring.GetTransform(), "Spark" + std::to_string(i),
                   {kRadius * std::cos(angle), kRadius * std::sin(angle)}, glm::vec2(size),
-                  i % 2 == 0 ? kGold : kSpark, size * 0.5f);
+                  i % 2 == 0 ? UiPalette::kGold : kSpark, size * 0.5f);
     }
     return ring.GetGameObject();
 }
@@ -59,7 +58,6 @@ rr::GameObject& PrizeLight(const UiKit& kit, rr::Transform& panel, glm::vec2 cen
 void Intro(const UiKit& kit, CanvasManager& screens, RushModeManager& manager) {
     rr::Transform& panel = PanelOf(screens.dialogRaceIntro);
     rr::Transform& trophy = *panel.Find("Icon");
-    trophy.GetGameObject().GetComponent<Icon>()->colour = kGold;
     const glm::vec3 at = trophy.LocalPosition();
     rr::GameObject& light = PrizeLight(kit, panel, {at.x, at.y});
     light.GetTransform().SetSiblingIndex(trophy.SiblingIndex());
@@ -87,7 +85,7 @@ void Track(const UiKit& kit, rr::Transform& panel, RushModeManager& manager) {
     kit.Shape(panel, "Road", {0.0f, y}, {kTrackWidth + 120.0f, 44.0f}, kTrack, 22.0f);
     kit.Shape(panel, "Start", {-kTrackWidth * 0.5f, y}, {10.0f, 90.0f}, UiPalette::kInk, 5.0f);
     kit.IconImage(panel, "Finish", {kTrackWidth * 0.5f + 20.0f, y + 70.0f}, 80.0f, IconKind::Trophy).colour =
-        kGold;
+        UiPalette::kGold;
     rr::RectTransform& track = kit.Rect(panel, "runnersParent", {0.0f, y}, {kTrackWidth, kRunnerSize});
     manager.runnersParent = track;
     manager.player = RunnerIcon(kit, track.GetTransform(), "Player", kRunnerColours[0]);
@@ -148,7 +146,7 @@ void Prize(const UiKit& kit, rr::Transform& canvas, CanvasManager& screens, Rush
     prize.btnClose.GetGameObject().SetActive(false);
     rr::Transform& panel = prize.panel.GetTransform();
     rr::RectTransform& holder = kit.Rect(panel, "medal", {0.0f, 290.0f}, {240.0f, 300.0f});
-    manager.medals = {Medal(kit, holder.GetTransform(), "Gold", kGold),
+    manager.medals = {Medal(kit, holder.GetTransform(), "Gold", UiPalette::kGold),
                       Medal(kit, holder.GetTransform(), "Silver", kSilver),
                       Medal(kit, holder.GetTransform(), "Bronze", kBronze)};
     manager.textRank = kit.Label(panel, "textRank", {0.0f, 70.0f}, {820.0f, 90.0f}, "", 56.0f);

@@ -14,6 +14,8 @@ inline constexpr glm::vec4 kCaption{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kGreen{0.30f, 0.75f, 0.35f, 1.0f};
 inline constexpr glm::vec4 kOrange{0.97f, 0.55f, 0.20f, 1.0f};
 inline constexpr glm::vec4 kRed{0.90f, 0.30f, 0.28f, 1.0f};
+// Trophies, stars and prize light.
+inline constexpr glm::vec4 kGold{1.0f, 0.78f, 0.2f, 1.0f};
 inline constexpr glm::vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.55f};
 inline constexpr glm::vec4 kShadow{0.0f, 0.0f, 0.0f, 0.3f};
 inline constexpr glm::vec4 kCounter{0.0f, 0.0f, 0.0f, 0.35f};
