@@ -1,6 +1,6 @@
 // Leak checking with a software GL driver in the process.
 //
-// Mesa and SDL keep (and lose) a few allocations for the life of the
+// Mesa, SDL and the desktop bus keep (and lose) a few allocations for the life of the
 // process, and unload their libraries when the last context goes, so that a
 // leak report at exit cannot even name them. Holding the libraries open keeps
 // their frames readable, and the suppressions below then skip what they
@@ -33,5 +33,8 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libGLX_mesa.so\n"
            "leak:libglapi.so\n"
            "leak:libGLdispatch.so\n"
-           "leak:libSDL2\n";
+           "leak:libSDL2\n"
+           // The window's X session asks the desktop bus for its accessibility
+           // and input-method services, and the bus library keeps a buffer.
+           "leak:libdbus-1.so\n";
 }
