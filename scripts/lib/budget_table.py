@@ -116,14 +116,19 @@ def number(value):
     return f"{value:.3f}"
 
 
+def target_text(budget):
+    if budget.target is None:
+        return ""
+    sign, limit = budget.target
+    return f"{'≤' if sign == '<=' else '≥'} {number(limit)}{' (gated)' if budget.gated else ''}"
+
+
 def table(rows):
     lines = ["| figure | value | target | verdict | ratio |", "|---|---|---|---|---|"]
     for row in rows:
-        budget = row.budget
-        target = "" if budget.target is None else f"{'≤' if budget.target[0] == '<=' else '≥'} {number(budget.target[1])}"
-        value = "" if row.value is None else f"{number(row.value)} {budget.unit}"
-        gate = " (gated)" if budget.gated else ""
-        lines.append(f"| {budget.figure} | {value} | {target}{gate} | {row.verdict} | {number(row.ratio)} |")
+        value = "" if row.value is None else f"{number(row.value)} {row.budget.unit}"
+        cells = (row.budget.figure, value, target_text(row.budget), row.verdict, number(row.ratio))
+        lines.append("| " + " | ".join(cells) + " |")
     return "\n".join(lines)
 
 

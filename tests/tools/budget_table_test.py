@@ -112,7 +112,11 @@ class BudgetTableTest(unittest.TestCase):
     def test_the_command_prints_one_row_per_budget_and_exits_with_the_runs_status(self):
         cases = (
             ("rss_window 126\n", 0, "| resident memory, window 540x960 | 126 MB | ≤ 120 | fail |"),
-            ("shipped 5.5\n", 1, "| shipped size: stripped binary, assets, fonts | 5.50 MiB | ≤ 5.00 (gated) | fail |"),
+            (
+                "shipped 5.5\n",
+                1,
+                "| shipped size: stripped binary, assets, fonts | 5.50 MiB | ≤ 5.00 (gated) | fail |",
+            ),
             ("shipped 4.5 x\n", 2, None),
         )
         for changed, expected_status, expected_row in cases:
