@@ -10,19 +10,15 @@ figures_build() {
   (cd "$tree" && cmake --preset release >/dev/null && cmake --build --preset release --target "$@" >/dev/null)
 }
 
-# Microseconds since the epoch, without a fork.
-figures_now_us() {
-  echo "${EPOCHREALTIME/./}"
-}
-
 # Copies standard input to standard output; writes to $3 the milliseconds
-# from $2 (figures_now_us) to the first line holding $1.
+# from $2 (microseconds since the epoch, as "${EPOCHREALTIME//[!0-9]/}" gives them
+# without a fork) to the first line holding $1.
 figures_stamp_line() {
   local pattern="$1" start="$2" out="$3" line
   while IFS= read -r line; do
     printf '%s\n' "$line"
     if [[ "$line" == *"$pattern"* && ! -s "$out" ]]; then
-      echo $((($(figures_now_us) - start) / 1000)) >"$out"
+      echo $(((${EPOCHREALTIME//[!0-9]/} - start) / 1000)) >"$out"
     fi
   done
 }
@@ -51,8 +47,7 @@ figures_window() {
   local game="$1" cache="$2" data="$3" seconds="$4"
   shift 4
   mkdir -p "$data" "$cache"
-  local start
-  start=$(figures_now_us)
+  local start="${EPOCHREALTIME//[!0-9]/}"
   DISPLAY="${DISPLAY:-:measure}" SDL_VIDEODRIVER=offscreen MESA_SHADER_CACHE_DIR="$cache" \
     "$@" "$game" --size 540x960 --data-dir "$data" >/dev/null \
     2> >(figures_stamp_line "First frame presented" "$start" "$data/exec-ms" >"$data/log") &
