@@ -84,6 +84,21 @@ const Timer kTaskWait{kNoon + "prefs-set TASK0 int 2\n"
                                   {"timer", row["waiting"] == true ? row["timer"] : nlohmann::json("")}};
                       }};
 
+// The task panel's first slot completed at noon: its wait shares the board's
+// timer; the panel draws the slot's next task when it is refreshed.
+const Timer kPanelWait{kNoon + "prefs-set TASK_0 int 4\n"
+                               "prefs-set REQ_0 int 2\n"
+                               "prefs-set PROG_0 int 1\n"
+                               "network on\nloading-skip\nlogin close\n"
+                               "taskpanel open\ntaskpanel count LEVEL 1\nadvance 0.2\n",
+                       "advance 0.2\ntaskpanel open\nadvance 0.2\ntaskpanel\n",
+                       [](const nlohmann::json& a) -> nlohmann::json {
+                           const nlohmann::json& slot = a["slots"][0];
+                           return {{"waiting", slot["waiting"]},
+                                   {"drawn", slot["type"] != "NONE"},
+                                   {"timer", slot["waiting"] == true ? slot["timer"] : nlohmann::json("")}};
+                       }};
+
 // An app-open ad loaded at noon; the player leaves and comes back after the
 // move.
 const Timer kAppOpen{kNoon + "advance 1\n", "ads away\nadvance 0.1\nads\n",
@@ -167,7 +182,8 @@ using nlohmann::json;
 // offers the next card of the row.
 // The shop's ad unlocks come back with the daily board's day, not with the
 // clock alone.
-// The task board's wait: a clock set back restarts it, never lengthens it.
+// The task board's and the task panel's waits: a clock set back restarts
+// them, never lengthens them.
 // The app-open ad: valid for less than 4 hours after its load by the clock; an
 // expired one is not shown and not replaced.
 INSTANTIATE_TEST_SUITE_P(
@@ -251,6 +267,15 @@ INSTANTIATE_TEST_SUITE_P(
         ClockRow{"taskWaitBeforeStamp", &kTaskWait, kBeforeStamp,
                  json{{"waiting", true}, {"drawn", false}, {"timer", "00:15:00"}}},
         ClockRow{"taskWaitForwardThenBack", &kTaskWait, "clock-advance 600\n" + kTaskWait.show + kBackHour,
+                 json{{"waiting", true}, {"drawn", false}, {"timer", "00:15:00"}}},
+
+        ClockRow{"panelWaitBackThreeDays", &kPanelWait, kBackThreeDays,
+                 json{{"waiting", true}, {"drawn", false}, {"timer", "00:15:00"}}},
+        ClockRow{"panelWaitForwardHour", &kPanelWait, kForwardHour,
+                 json{{"waiting", false}, {"drawn", true}, {"timer", ""}}},
+        ClockRow{"panelWaitForwardFortyDays", &kPanelWait, kForwardFortyDays,
+                 json{{"waiting", false}, {"drawn", true}, {"timer", ""}}},
+        ClockRow{"panelWaitBeforeStamp", &kPanelWait, kBeforeStamp,
                  json{{"waiting", true}, {"drawn", false}, {"timer", "00:15:00"}}},
 
         ClockRow{"appOpenBackThreeDays", &kAppOpen, kBackThreeDays, json{{"shows", 1}, {"loads", 1}}},
