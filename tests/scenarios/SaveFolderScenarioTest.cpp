@@ -55,6 +55,11 @@ bool AsRoot() {
     return ::geteuid() == 0;
 }
 
+// The prefix that plays a run as the folder's owner.
+std::string OwnerPrefix() {
+    return AsRoot() ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+}
+
 // The folder made read-only by its owner; answers the prefix that plays the
 // run as that owner.
 std::string MakeReadOnly(const fs::path& folder) {
@@ -64,7 +69,25 @@ std::string MakeReadOnly(const fs::path& folder) {
         GiveTo(folder, kNobody, kNobody);
     }
     ::chmod(folder.c_str(), 0500);
-    return AsRoot() ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    return OwnerPrefix();
+}
+
+// Whether the read-only cases can be played: by this user when not root,
+// else by the unprivileged user, which needs setpriv and the build and its
+// assets within its reach.
+bool OthersCanPlay(const fs::path& root) {
+    if (!AsRoot()) {
+        return true;
+    }
+    const fs::path probe = root / "probe";
+    fs::create_directories(probe);
+    if (::chown(probe.c_str(), kNobody, kNobody) != 0) {
+        return false;
+    }
+    const GameRun run =
+        Launch({probe, root / "probe.txt", OwnerPrefix(), "", root / "probe.log"}, "loading-skip\nquit\n");
+    fs::remove_all(probe);
+    return run.exitCode == 0 && run.answers.size() == 2 && run.answers[0]["ok"] == true;
 }
 
 void MakeWritable(const fs::path& folder) {
@@ -143,11 +166,13 @@ class SaveFolderTest : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(SaveFolderTest, OneLineSaysWhatIsWrongTheGamePlaysAndNothingSavedIsLost) {
     const FolderCase& c = GetParam();
-    if (c.ownerReadOnly && AsRoot() && std::system("command -v setpriv >/dev/null") != 0) {
-        GTEST_SKIP() << "root ignores a folder's modes, and setpriv is missing to play as another user";
-    }
     const fs::path root = TempDir(std::string("folder-") + c.name);
     ::chmod(root.c_str(), 0755);
+    if (c.ownerReadOnly && !OthersCanPlay(root)) {
+        fs::remove_all(root);
+        GTEST_SKIP() << "root ignores a folder's modes, and another user cannot run this build "
+                        "(setpriv missing, or the build or its assets out of its reach)";
+    }
     const fs::path folder = root / "saves" / "ringroad";
     const fs::path log = root / "game.log";
     const GameLaunch clean{folder, root / "script.txt", "", "", log};
