@@ -99,6 +99,22 @@ const Timer kPanelWait{kNoon + "prefs-set TASK_0 int 4\n"
                                    {"timer", slot["waiting"] == true ? slot["timer"] : nlohmann::json("")}};
                        }};
 
+// An interstitial loaded at noon, which starts the 30 s spacing; after the
+// move, two opportunities 40 s apart (the win screen's claim, whose ad comes
+// after the coins and is over 8 s later, and the replay).
+const Timer kInterstitial{kNoon +
+                              "network on\nloading-skip\nlogin close\ndrag Level/Cars/0 0 2\nadvance 10\n",
+                          "clock-advance 40\n"
+                          "click Canvas/dialogWin/Panel/btnAddCoin\n"
+                          "advance 8\n"
+                          "clock-advance 40\n"
+                          "click Canvas/groupBtn/btnReplay\n"
+                          "advance 2\n"
+                          "ads\n",
+                          [](const nlohmann::json& a) -> nlohmann::json {
+                              return {{"showing", a["showing"]}};
+                          }};
+
 // An app-open ad loaded at noon; the player leaves and comes back after the
 // move.
 const Timer kAppOpen{kNoon + "advance 1\n", "ads away\nadvance 0.1\nads\n",
@@ -184,6 +200,8 @@ using nlohmann::json;
 // clock alone.
 // The task board's and the task panel's waits: a clock set back restarts
 // them, never lengthens them.
+// The interstitials' spacing: a clock set back restarts it, so the ads come
+// back within a spacing, not when the clock has caught up.
 // The app-open ad: valid for less than 4 hours after its load by the clock; an
 // expired one is not shown and not replaced.
 INSTANTIATE_TEST_SUITE_P(
@@ -277,6 +295,10 @@ INSTANTIATE_TEST_SUITE_P(
                  json{{"waiting", false}, {"drawn", true}, {"timer", ""}}},
         ClockRow{"panelWaitBeforeStamp", &kPanelWait, kBeforeStamp,
                  json{{"waiting", true}, {"drawn", false}, {"timer", "00:15:00"}}},
+
+        ClockRow{"interstitialBackThreeDays", &kInterstitial, kBackThreeDays, json{{"showing", "INTER"}}},
+        ClockRow{"interstitialBeforeStamp", &kInterstitial, kBeforeStamp, json{{"showing", "INTER"}}},
+        ClockRow{"interstitialForwardDay", &kInterstitial, kForwardDay, json{{"showing", "INTER"}}},
 
         ClockRow{"appOpenBackThreeDays", &kAppOpen, kBackThreeDays, json{{"shows", 1}, {"loads", 1}}},
         ClockRow{"appOpenForwardHour", &kAppOpen, kForwardHour, json{{"shows", 1}, {"loads", 1}}},
