@@ -136,6 +136,9 @@ const std::string kBackDay = "clock-advance -86400\n";
 // float's steps.
 const std::string kLastMilliseconds = "clock-set 2026-03-10T23:59:59\nclock-advance 0.998\n";
 
+// The clock's last instant, which a move beyond it stays at.
+const std::string kEndOfTime = "clock-set 9999-12-31T23:59:59\nclock-advance 1\n";
+
 struct ClockRow {
     const char* name;
     const Timer* timer;
@@ -265,6 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
                  json{{"totalDay", 0}, {"timeLeft", 0.002}, {"timer", "00:00:00"}, {"adsShop", 3}}},
         ClockRow{"dailyPastMidnightOnce", &kDaily, kLastMilliseconds + kDaily.show + "clock-advance 0.004\n",
                  json{{"totalDay", 1}, {"timeLeft", 86400.0}, {"timer", "24:00:00"}, {"adsShop", 0}}},
+
+        ClockRow{"dailyAtTheEndOfTime", &kDaily, kEndOfTime,
+                 json{{"totalDay", 1}, {"timeLeft", 0.0}, {"timer", "00:00:00"}, {"adsShop", 0}}},
 
         ClockRow{"shopBackThreeDays", &kShop, kBackThreeDays, json{{"cannotAds", true}, {"adsShop", 3}}},
         ClockRow{"shopForwardDay", &kShop, kForwardDay, json{{"cannotAds", false}, {"adsShop", 0}}},
