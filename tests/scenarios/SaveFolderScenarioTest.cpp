@@ -27,14 +27,14 @@ std::string EarlierSave() {
 }
 
 // The run under the fault: a write, then level 0 won.
-const std::string kPlay = "prefs-get COIN\n"
-                          "prefs-set COIN int 9\n"
-                          "loading-skip\n"
-                          "login close\n"
-                          "drag Level/Cars/0 0 2\n"
-                          "advance 4\n"
-                          "state\n"
-                          "quit\n";
+const std::string kPlayUnderTheFault = "prefs-get COIN\n"
+                                       "prefs-set COIN int 9\n"
+                                       "loading-skip\n"
+                                       "login close\n"
+                                       "drag Level/Cars/0 0 2\n"
+                                       "advance 4\n"
+                                       "state\n"
+                                       "quit\n";
 
 // The saved coins as the next run reads them.
 const std::string kReadCoins = "prefs-get COIN\nquit\n";
@@ -186,7 +186,7 @@ TEST_P(SaveFolderTest, OneLineSaysWhatIsWrongTheGamePlaysAndNothingSavedIsLost) 
     for (int i = 0; i < c.fillWrites; ++i) {
         fill += "prefs-set FILL_" + std::to_string(i) + " string " + std::string(8000, 'y') + "\n";
     }
-    const GameRun run = Launch(faulty, fill + kPlay);
+    const GameRun run = Launch(faulty, fill + kPlayUnderTheFault);
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.answers.size(), 8u + static_cast<std::size_t>(c.fillWrites));
     const nlohmann::json* played = &run.answers[static_cast<std::size_t>(c.fillWrites)];
