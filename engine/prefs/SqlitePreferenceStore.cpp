@@ -513,17 +513,29 @@ bool CopyDatabase(sqlite3* source, const fs::path& dest, std::string* outError) 
 
 // Makes the folder that holds the save owner-only. Only a folder of this
 // user's that is not shared by design (sticky, like /tmp): the data folder
-// may be one the user named, and its parents are never touched.
+// may be one the user named, and its parents are never touched. Bits are
+// only taken away: a folder its owner made read-only stays read-only.
 void RestrictFolder(const fs::path& folder) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & S_ISVTX) != 0 ||
-        (info.st_mode & 0777) == 0700) {
+        (info.st_mode & 077) == 0) {
         return;
     }
-    if (::chmod(folder.c_str(), 0700) != 0) {
+    if (::chmod(folder.c_str(), info.st_mode & 0700) != 0) {
         Log::Warning("Preferences: cannot make " + PathText(folder) + " owner-only (" + std::strerror(errno) +
                      ")");
     }
+}
+
+// Why a file cannot be created in folder, when the folder itself refuses
+// it: SQLite's own text for a refused create carries the reason of its last
+// attempt (a read-only open of the missing file: "No such file"), not why
+// the file could not be made.
+std::string FolderRefusal(const fs::path& folder) {
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0) {
+        return {};
+    }
+    return PathText(folder) + " is not writable: " + std::strerror(errno);
 }
 
 } // namespace
@@ -633,7 +645,8 @@ void SqlitePreferenceStore::OpenOrRecover() {
 
     DatabaseHandle fresh = OpenDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &error);
     if (!fresh || !Adopt(fresh.release(), &error)) {
-        KeepInMemory({}, "cannot create " + file + " (" + error +
+        const std::string refusal = FolderRefusal(mFile.parent_path());
+        KeepInMemory({}, "cannot create " + file + " (" + (refusal.empty() ? error : refusal) +
                              "); keeping preferences in memory only this run");
         return;
     }
@@ -877,9 +890,14 @@ void SqlitePreferenceStore::Flush() {
     }
     // With synchronous=NORMAL a checkpoint fsyncs the WAL and then the
     // database: after this, everything saved so far survives power loss.
-    if (sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+    const bool checkpointed =
+        sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+    // While writes fail their one line has said why; a failing checkpoint
+    // or backup is the same fault.
+    if (!checkpointed && !mCheckpointFailing && !mWriteFailing) {
         Log::Warning("Preferences: checkpoint of " + PathText(mFile) + " failed (" + ErrorText(mDb) + ")");
     }
+    mCheckpointFailing = !checkpointed;
     if (mChangedSinceBackup) {
         WriteBackup();
     }
@@ -949,9 +967,13 @@ bool SqlitePreferenceStore::WriteBackup() {
     if (!written || !Rename(temp, BackupFile(0), &error)) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        Log::Error("Preferences: could not write the backup " + newest + " (" + error + ")");
+        if (!mBackupFailing && !mWriteFailing) {
+            Log::Error("Preferences: could not write the backup " + newest + " (" + error + ")");
+        }
+        mBackupFailing = true;
         return false;
     }
+    mBackupFailing = false;
     if (keys < replacedKeys) {
         Log::Warning("Preferences: replaced the backup " + PathText(replaced) + " of " +
                      std::to_string(replacedKeys) + " keys with one of " + std::to_string(keys));

@@ -57,7 +57,9 @@
 //   damaged file cannot even be moved aside, the store runs in memory only
 //   for this run and leaves the disk untouched.
 // - Every file is created owner-only (0600), and the folder holding the file
-//   is made 0700 unless it is shared by design (sticky) or not the user's:
+//   loses its group and other bits unless it is shared by design (sticky) or
+//   not the user's (the owner's own bits are never added to: a folder its
+//   owner made read-only stays so):
 //   the umask is set to 077 around creation (it is process-wide; open the
 //   store at start-up, before other threads create files) and the files are
 //   chmod-ed after, .corrupt-<n> copies included.
@@ -172,6 +174,12 @@ private:
     std::size_t mOlderBackupKeys = 0;
 
     bool mChangedSinceBackup = false;
+    // A checkpoint or a backup failed and said so: the same failure again
+    // (every backup interval, the Flush at quit and the one at destruction)
+    // says nothing until one has worked; nor does either while writes fail,
+    // whose own line gave the cause.
+    bool mCheckpointFailing = false;
+    bool mBackupFailing = false;
     bool mBackupClockStarted = false;
     double mLastBackupSeconds = 0.0;
 };

@@ -25,7 +25,10 @@ float DayPeriod::Recompute() const {
     }
     const std::optional<rr::DateTime> start = rr::DateTime::ParseBinaryText(prefs.GetString(timeKey));
     const double elapsed = start ? (rr::WallClock::Current().Now() - *start).TotalSeconds() : length;
-    const float left = length - static_cast<float>(elapsed);
+    // In double: a day's seconds as a float step by 1/128 s, so the last few
+    // milliseconds before midnight would round to none left, and the period
+    // restarted then would begin at the same midnight and end again at once.
+    const float left = static_cast<float>(static_cast<double>(length) - elapsed);
     prefs.SetFloat(leftKey, left);
     return left;
 }

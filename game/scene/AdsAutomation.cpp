@@ -1,8 +1,11 @@
 #include "game/scene/AdsAutomation.h"
 
+#include "engine/app/ApplicationEvents.h"
 #include "engine/app/AutomationServer.h"
+#include "game/services/AdmobAppOpenService.h"
 #include "game/services/MaxAdsClient.h"
 #include "sdk/LocalAdsSdk.h"
+#include "sdk/LocalAppOpenSdk.h"
 
 #include <array>
 #include <optional>
@@ -48,6 +51,17 @@ sdk::LocalAdsSdk* StandIn() {
     return dynamic_cast<sdk::LocalAdsSdk*>(sdk::AdsSdk::Current());
 }
 
+// The app-open service's ad and the stand-in's shows of it.
+nlohmann::json AppOpenState() {
+    const auto* appOpen = dynamic_cast<sdk::LocalAppOpenSdk*>(sdk::AppOpenSdk::Current());
+    const AdmobOpenApp* loader =
+        AdmobAppOpenService::HasInstance() ? AdmobAppOpenService::Instance().OpenApp() : nullptr;
+    return {{"available", loader != nullptr && loader->IsAdAvailable()},
+            {"showing", appOpen != nullptr && appOpen->IsShowing()},
+            {"shows", appOpen != nullptr ? appOpen->ShowCount() : 0},
+            {"loads", appOpen != nullptr ? appOpen->LoadRequests().size() : 0}};
+}
+
 rr::AutomationReply Run(const rr::AutomationServer::Arguments& args) {
     sdk::LocalAdsSdk* ads = StandIn();
     if (ads == nullptr) {
@@ -56,9 +70,16 @@ rr::AutomationReply Run(const rr::AutomationServer::Arguments& args) {
     if (args.empty()) {
         return rr::AutomationReply::Ok(AdsAutomation::State());
     }
+    if (args.size() == 1 && args[0] == "away") {
+        // The player leaves for another app and comes back; the app-open
+        // service hears both at the next frame.
+        rr::ApplicationEvents::RaisePause(true);
+        rr::ApplicationEvents::RaisePause(false);
+        return rr::AutomationReply::Ok(AdsAutomation::State());
+    }
     if (args.size() != 2) {
         return rr::AutomationReply::Error(
-            "ads takes no words, 'fill on|off|rate' or 'next finished|skipped|failed'");
+            "ads takes no words, away, 'fill on|off|rate' or 'next finished|skipped|failed'");
     }
     if (args[0] == "fill") {
         if (const auto* fill = Lookup(kFills, args[1])) {
@@ -95,9 +116,10 @@ nlohmann::json AdsAutomation::State() {
     state["fill"] = !fill ? "rate" : (*fill ? "on" : "off");
     const auto next = ads->NextOutcome();
     state["next"] = next ? nlohmann::json(OutcomeName(*next)) : nlohmann::json(nullptr);
+    state["appOpen"] = AppOpenState();
     return state;
 }
 
 void AdsAutomation::Register(rr::AutomationServer& server) {
-    server.Register("ads", "ads [fill on|off|rate | next finished|skipped|failed]", 0, 2, Run);
+    server.Register("ads", "ads [away | fill on|off|rate | next finished|skipped|failed]", 0, 2, Run);
 }

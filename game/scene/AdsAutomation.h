@@ -5,6 +5,7 @@
 //   ads                          the state of the ad client and the stand-in
 //   ads fill on|off|rate         every load fills / fails / back to the fill rate
 //   ads next finished|skipped|failed   the outcome of the next full-screen show
+//   ads away                     the player leaves the game and comes back
 
 #include <nlohmann/json.hpp>
 

@@ -122,8 +122,14 @@ bool MaxAdsClient::LoadInterstitial() {
 }
 
 void MaxAdsClient::ShowInterstitial(const std::string& placementName) {
-    const double since = (rr::WallClock::Current().Now() - LastTimeShowed).TotalSeconds();
-    if (since < kSpacingSeconds) {
+    const rr::DateTime now = rr::WallClock::Current().Now();
+    // A clock set back past the last full-screen ad would hold every
+    // interstitial until it got there again, days for a date set back by
+    // days: the spacing starts again from now instead.
+    if (now < LastTimeShowed) {
+        LastTimeShowed = now;
+    }
+    if ((now - LastTimeShowed).TotalSeconds() < kSpacingSeconds) {
         return;
     }
     SuppressNextAppOpenAd();

@@ -48,13 +48,22 @@ inline std::string OpenFromModeDialog(const std::string& button) {
            button + "\nadvance 0.2\n";
 }
 
-inline GameRun RunGame(const std::filesystem::path& dataDir, const std::string& script,
-                       const std::string& extra = "") {
-    const auto scriptFile = dataDir / "script.txt";
-    std::ofstream(scriptFile) << script;
-    const std::string command = std::string(RINGROAD_EXECUTABLE) + " --headless --data-dir " +
-                                dataDir.string() + " --script " + scriptFile.string() + " " + extra +
-                                " 2>/dev/null";
+// How a run is started: its data folder (given as is, whatever is there),
+// where its script is written, a shell prefix run before the executable
+// (limits, another user) and where the game's log goes.
+struct GameLaunch {
+    std::filesystem::path dataDir;
+    std::filesystem::path scriptFile;
+    std::string prefix;
+    std::string extra;
+    std::filesystem::path log = "/dev/null";
+};
+
+inline GameRun Launch(const GameLaunch& launch, const std::string& script) {
+    std::ofstream(launch.scriptFile) << script;
+    const std::string command = launch.prefix + std::string(RINGROAD_EXECUTABLE) + " --headless --data-dir " +
+                                launch.dataDir.string() + " --script " + launch.scriptFile.string() + " " +
+                                launch.extra + " 2>" + launch.log.string();
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 65536> buffer{};
@@ -64,4 +73,9 @@ inline GameRun RunGame(const std::filesystem::path& dataDir, const std::string& 
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+inline GameRun RunGame(const std::filesystem::path& dataDir, const std::string& script,
+                       const std::string& extra = "") {
+    return Launch({dataDir, dataDir / "script.txt", "", extra}, script);
 }

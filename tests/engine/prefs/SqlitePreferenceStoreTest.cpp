@@ -658,6 +658,27 @@ TEST_F(SqlitePreferenceStoreTest, LooseModesOfTheDataFolderAndOfDamagedCopiesAre
     EXPECT_EQ(ModeOf(WithSuffix(File(), ".corrupt-1")), 0600u);
 }
 
+// Owner-only takes bits away and never adds the owner's: a folder made
+// read-only by its owner is left read-only, and the store plays from memory.
+TEST_F(SqlitePreferenceStoreTest, TighteningTheFolderNeverGivesItsOwnerWrite) {
+    struct Case {
+        unsigned before;
+        unsigned after;
+    };
+    for (const Case c :
+         {Case{0777, 0700}, Case{0755, 0700}, Case{0700, 0700}, Case{0550, 0500}, Case{0500, 0500}}) {
+        SCOPED_TRACE(c.before);
+        const fs::path folder = File().parent_path();
+        fs::create_directories(folder);
+        fs::permissions(folder, static_cast<fs::perms>(c.before), fs::perm_options::replace);
+        LogCapture log;
+        Open().reset();
+        EXPECT_EQ(ModeOf(folder), c.after);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+        fs::remove_all(folder);
+    }
+}
+
 // The live file holds a newer level than the backup, as after playing since
 // the last backup: the cases show whose values the game plays on.
 class SqliteAccessFaultTest : public SqlitePreferenceStoreTest {
