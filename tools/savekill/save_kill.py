@@ -52,8 +52,15 @@ GROWING = ["LEVEL", "TOTAL_EARNED", "TOTAL_SPENT"] + \
     ["CHALLENGE_%d" % i for i in range(0, 6)]
 WATCHED = GROWING + ["COIN", "TICKET", "HEART", "CAR", "MAN", "CAR_PRICE", "MAN_PRICE"]
 # Commands that change nothing saved: a kill while one is in flight leaves
-# the values seen since the last change exactly as they were.
-QUERIES = {"prefs-get", "state", "shop", "chest", "hearts", "race", "challenge", "tasks", "daily", "login"}
+# the values seen since the last change exactly as they were. A feature's
+# command is a query only bare: "shop" answers the shop, "shop buy" buys.
+READS = {"prefs-get", "state"}
+BARE_QUERIES = {"shop", "chest", "hearts", "race", "challenge", "tasks", "daily", "login"}
+
+
+def changes_nothing(command):
+    words = command.split()
+    return words[0] in READS or (words[0] in BARE_QUERIES and len(words) == 1)
 RESTORE_LINE = re.compile(r"restor", re.IGNORECASE)
 
 
@@ -173,7 +180,7 @@ class Round:
         self.rng = harness.rng
 
     def send(self, command):
-        if command.split()[0] not in QUERIES:
+        if not changes_nothing(command):
             self.h.ledger.changing()
         answer = self.game.send(command)
         if answer is not None and "coins" in answer and "savedLevel" in answer:
@@ -368,7 +375,7 @@ class Harness:
             if (values[key] or 0) < highest:
                 raise Fault("%s went back from %d to %s" % (key, highest, values[key]))
         in_flight = self.ledger.in_flight
-        if damaged or in_flight is None or in_flight.split()[0] in QUERIES:
+        if damaged or in_flight is None or changes_nothing(in_flight):
             for key, seen in self.ledger.fresh.items():
                 if values.get(key, seen) != seen:
                     raise Fault("%s was %s and reads back as %s (in flight: %s)" % (key, seen, values[key],
