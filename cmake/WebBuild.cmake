@@ -64,6 +64,12 @@ function(rr_web_page target)
     list(APPEND packed "SHELL:--preload-file ${font}@${font}")
   endforeach()
   set_target_properties(${target} PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  # clang 14's WebAssembly optimiser loses the vertex colours of
+  # MeshLibrary's boxes (all of them at -O3, red and blue at -O2: kerbs,
+  # fences and benches drawn in their normals' colours); that one file is
+  # built for the page at -O1, which keeps them.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/engine/render/MeshLibrary.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/engine PROPERTIES
+                              COMPILE_OPTIONS -O1)
   target_link_options(
     ${target} PRIVATE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -lidbfs.js --shell-file ${web}/shell.html --pre-js ${web}/page.js ${packed})

@@ -288,6 +288,9 @@ HUD_PROBES = [
     ("the settings button", (490, 45), (56, 140, 242)),
     ("the shop button", (68, 210), (247, 140, 51)),
     ("the lot's asphalt", (200, 650), (92, 100, 121)),
+    ("a red block of the kerb", (140, 450), (229, 92, 85)),
+    ("the white rim of the parking bays", (240, 520), (240, 236, 235)),
+    ("a bench beyond the fence", (320, 318), (236, 183, 81)),
     ("the replay button", (160, 780), (56, 140, 242)),
     ("the skip button", (330, 790), (247, 140, 51)),
     ("the hint button", (480, 785), (168, 136, 226)),
@@ -387,24 +390,29 @@ FRAME_RATE = """new Promise(function (done) {
 })"""
 
 
-def lot_frame_rate(browser, server, query, seconds=8, warm_up=4):
+def lot_frame_rate(browser, server, query, shot, seconds=8, warm_up=4):
     """The 15x25 lot (template 70) at rest, as the desktop figures measure it."""
     since = len(browser.console)
     commands = urllib.parse.quote("level-start 70\nlogin close")
     browser.navigate(server.url("ringroad.html?seed=1&commands=%s%s" % (commands, query)))
     wait_for_game(browser, since)
     browser.pump(warm_up)
-    return browser.evaluate(FRAME_RATE % (seconds * 1000))
+    rate = browser.evaluate(FRAME_RATE % (seconds * 1000))
+    browser.screenshot(shot)
+    return rate
 
 
-def measure(browser, server, folder, first_frame, log):
+def measure(browser, server, folder, work, first_frame, log):
     sizes = transferred_sizes(folder)
     total = sum(sizes.values())
     log("transferred (gzip -9): %s; total %.2f MiB" % (
         ", ".join("%s %.0f KiB" % (name, size / 1024.0) for name, size in sizes.items()), total / 1048576.0))
     log("first drawn frame %.0f ms after navigation" % first_frame)
-    for label, query in (("adaptive scale", ""), ("full picture (--render-scale 1)", "&render-scale=1")):
-        log("template 70 at rest, 540x960, %s: %.1f fps" % (label, lot_frame_rate(browser, server, query)))
+    runs = (("adaptive scale", "", "lot70.png"), ("full picture (--render-scale 1)", "&render-scale=1",
+                                                    "lot70-full.png"))
+    for label, query, shot in runs:
+        rate = lot_frame_rate(browser, server, query, os.path.join(work, shot))
+        log("template 70 at rest, 540x960, %s: %.1f fps (%s)" % (label, rate, shot))
 
 
 def main():
@@ -439,7 +447,7 @@ def main():
         reload_keeps_level(browser, work, log)
         log("passed")
         if args.measure:
-            measure(browser, server, args.page, first_frame, log)
+            measure(browser, server, args.page, work, first_frame, log)
     except Failure as failure:
         log("FAILED: %s" % failure)
         status = 1
