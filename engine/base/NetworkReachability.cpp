@@ -38,11 +38,12 @@ public:
         // is a property read.
         std::lock_guard control(mControl);
         return mProbe();
-#endif
+#else
         if (!mRunning.load(std::memory_order_acquire)) {
             Start();
         }
         return mReachable.load(std::memory_order_relaxed);
+#endif
     }
 
     void Replace(NetworkReachability::Probe probe, std::chrono::milliseconds period) {

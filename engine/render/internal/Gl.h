@@ -10,14 +10,11 @@
 //
 // In the browser the context is WebGL 2, that is OpenGL ES 3.0: the same
 // calls but for the draw-buffer one, and shaders in the GLSL ES 3.00 form
-// (ShaderSource). WebGL has no texture swizzle; a one-channel texture there
-// samples as red.
+// (ShaderSource). WebGL has no texture swizzle (GL_TEXTURE_SWIZZLE_RGBA is
+// not defined there): a one-channel texture samples as red.
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
-#ifndef GL_TEXTURE_SWIZZLE_RGBA
-#define GL_TEXTURE_SWIZZLE_RGBA 0x8E46
-#endif
 #else
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
