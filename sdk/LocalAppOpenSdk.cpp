@@ -40,15 +40,17 @@ void LocalAppOpenSdk::SetApplicationPaused(bool paused) {
 
 void LocalAppOpenSdk::Load(const std::string& unit, Orientation /*orientation*/, LoadCallback callback) {
     mLoadRequests.push_back(unit);
-    const bool fails = std::ranges::find(mSettings.failingUnits, unit) != mSettings.failingUnits.end();
+    const bool fails = std::find(mSettings.failingUnits.begin(), mSettings.failingUnits.end(), unit) !=
+                       mSettings.failingUnits.end();
     Later(mSettings.loadLatencySeconds, [unit, fails, callback = std::move(callback)] {
         callback(fails ? LoadResult{nullptr, "No fill."} : LoadResult{std::make_shared<AppOpenAd>(unit), ""});
     });
 }
 
 void LocalAppOpenSdk::Show(const std::shared_ptr<AppOpenAd>& ad) {
-    const bool shownBefore = std::ranges::any_of(
-        mShown, [&ad](const std::weak_ptr<AppOpenAd>& weak) { return weak.lock() == ad; });
+    const bool shownBefore =
+        std::any_of(mShown.begin(), mShown.end(),
+                    [&ad](const std::weak_ptr<AppOpenAd>& weak) { return weak.lock() == ad; });
     if (shownBefore || mShowing) {
         Later(0.0, [ad] {
             if (ad->onAdFailedToPresentFullScreenContent) {

@@ -5,6 +5,7 @@
 #include "engine/app/AutomationServer.h"
 #include "engine/app/EngineCommands.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/FramePump.h"
 #include "engine/app/FrameRateReport.h"
 #include "engine/app/ScriptFeed.h"
 #include "engine/app/UiAutomation.h"
@@ -30,7 +31,6 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <thread>
 #include <utility>
 
 namespace rr {
@@ -40,6 +40,9 @@ namespace {
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 bool HasDisplay() {
+    if (FramePump::InBrowser()) {
+        return true;
+    }
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
@@ -232,7 +235,10 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
                      std::chrono::duration<double>(ApplicationSettings::TargetFrameSeconds()));
     FrameRateReport report;
     bool measured = false; // the first frame's time is made up
-    while (window.PumpEvents(&loop.GetPointerRouter()) && !automation.QuitRequested()) {
+    FramePump::Run([&]() {
+        if (!window.PumpEvents(&loop.GetPointerRouter()) || automation.QuitRequested()) {
+            return false;
+        }
         // The window stays open after the script's end, until it is closed.
         if (const std::optional<std::string> line = script.NextLine()) {
             const std::string answer = automation.Execute(*line);
@@ -240,7 +246,7 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
                 std::cout << answer << std::endl;
             }
             if (automation.QuitRequested()) {
-                break;
+                return false;
             }
         }
         const Clock::time_point now = Clock::now();
@@ -250,7 +256,7 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
             report.Add(delta.count(), quality);
         }
         if (options.fpsReport && std::chrono::duration<double>(now - opened).count() >= *options.fpsReport) {
-            break;
+            return false;
         }
         loop.RunFrame(static_cast<float>(delta.count()));
 
@@ -263,9 +269,9 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
         // Vsync usually holds the frame; where it does not (or while
         // minimised, or below the refresh rate) sleep out the rest of it
         // rather than spin.
-        std::this_thread::sleep_for(
-            std::chrono::duration<double>(ApplicationSettings::PacingSleep(spent.count())));
-    }
+        FramePump::Rest(ApplicationSettings::PacingSleep(spent.count()));
+        return true;
+    });
     loop.SetRenderer({});
     if (options.fpsReport) {
         std::cout << report.Line() << std::endl;

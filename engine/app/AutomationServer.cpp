@@ -1,5 +1,6 @@
 #include "engine/app/AutomationServer.h"
 
+#include "engine/base/FloatChars.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -153,7 +154,7 @@ bool ParseInt(std::string_view word, long long& outValue) {
 
 bool ParseDouble(std::string_view word, double& outValue) {
     const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, outValue);
+    const auto result = FloatChars::Parse(word.data(), end, outValue);
     return result.ec == std::errc() && result.ptr == end && !word.empty() && std::isfinite(outValue);
 }
 

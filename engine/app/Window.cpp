@@ -40,9 +40,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     window->mOffscreen = settings.offscreen;
 
     SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+    // A page's GL is WebGL 2: OpenGL ES 3.0 (the renderer's shaders adapt).
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The renderer draws through its own offscreen buffers.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);

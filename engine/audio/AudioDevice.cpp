@@ -4,7 +4,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
@@ -13,8 +15,6 @@
 
 namespace rr {
 namespace {
-
-constexpr int kLoopbackRate = 44100;
 
 ALCdevice* AsDevice(void* device) {
     return static_cast<ALCdevice*>(device);
@@ -59,6 +59,11 @@ bool MayBeHeard() {
     return EnvironmentSet("ALSOFT_DRIVERS") ? !NullDriverChosen() : MayHaveAudioHardware();
 }
 
+// The browser's OpenAL (over Web Audio) has no extension header and no
+// loopback: its default device always opens.
+#ifdef ALC_SOFT_loopback
+constexpr int kLoopbackRate = 44100;
+
 ALCdevice* OpenLoopback() {
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
         return nullptr;
@@ -67,6 +72,26 @@ ALCdevice* OpenLoopback() {
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     return open != nullptr ? open(nullptr) : nullptr;
 }
+
+ALCcontext* CreateLoopbackContext(ALCdevice* device) {
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 kLoopbackRate,
+                                 0};
+    return alcCreateContext(device, attributes);
+}
+#else
+ALCdevice* OpenLoopback() {
+    return nullptr;
+}
+
+ALCcontext* CreateLoopbackContext(ALCdevice*) {
+    return nullptr;
+}
+#endif
 
 } // namespace
 
@@ -114,14 +139,7 @@ bool AudioDevice::OpenOpenAl() {
 
     ALCcontext* context = nullptr;
     if (loopback) {
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                     ALC_STEREO_SOFT,
-                                     ALC_FORMAT_TYPE_SOFT,
-                                     ALC_SHORT_SOFT,
-                                     ALC_FREQUENCY,
-                                     kLoopbackRate,
-                                     0};
-        context = alcCreateContext(device, attributes);
+        context = CreateLoopbackContext(device);
     } else {
         context = alcCreateContext(device, nullptr);
     }

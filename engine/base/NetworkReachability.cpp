@@ -13,6 +13,10 @@
 #include <string>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace rr {
 namespace {
 
@@ -29,10 +33,17 @@ public:
     ~Refresher() { Stop(); }
 
     bool Reachable() {
+#ifdef __EMSCRIPTEN__
+        // A page has no threads to refresh with, and the browser's answer
+        // is a property read.
+        std::lock_guard control(mControl);
+        return mProbe();
+#else
         if (!mRunning.load(std::memory_order_acquire)) {
             Start();
         }
         return mReachable.load(std::memory_order_relaxed);
+#endif
     }
 
     void Replace(NetworkReachability::Probe probe, std::chrono::milliseconds period) {
@@ -47,7 +58,9 @@ public:
         StopLocked();
     }
 
-    bool Running() const { return mRunning.load(std::memory_order_acquire); }
+    bool Running() const {
+        return mRunning.load(std::memory_order_acquire);
+    }
 
 private:
     void Start() {
@@ -124,6 +137,11 @@ bool NetworkReachability::IsUsableAddress(const sockaddr& address) {
     return false;
 }
 
+#ifdef __EMSCRIPTEN__
+bool NetworkReachability::ProbeInterfaces() {
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+}
+#else
 bool NetworkReachability::ProbeInterfaces() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
@@ -139,6 +157,7 @@ bool NetworkReachability::ProbeInterfaces() {
     freeifaddrs(list);
     return reachable;
 }
+#endif
 
 bool NetworkReachability::IsReachable() {
     if (const int pinned = sOverride.load(std::memory_order_relaxed); pinned != kNoOverride) {

@@ -1,5 +1,6 @@
 #include "engine/base/TextFormat.h"
 
+#include "engine/base/FloatChars.h"
 #include "engine/base/Log.h"
 
 #include <charconv>
@@ -39,7 +40,7 @@ Decimal FromFloating(Float value) {
     out.negative = std::signbit(value);
     char text[64];
     const auto result =
-        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
+        FloatChars::Shortest(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
     const std::string_view view(text, static_cast<std::size_t>(result.ptr - text));
     const std::size_t e = view.find('e');
     for (char c : view.substr(0, e)) {

@@ -1,6 +1,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/prefs/StorageSync.h"
 
 #include <algorithm>
 #include <bit>
@@ -801,6 +802,7 @@ void SqlitePreferenceStore::Persist(const std::string* key, bool everything) {
     }
     std::string error;
     if (mDb != nullptr && WriteChanges(key, everything, &error)) {
+        StorageSync::AfterWrite();
         if (mWriteFailing) {
             Log::Info("Preferences: saving to " + PathText(mFile) +
                       " works again; the changes kept in memory are saved");

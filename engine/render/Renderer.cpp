@@ -58,9 +58,14 @@ struct Frustum {
     }
 };
 
+// OpenGL 3.3 core, or OpenGL ES 3.0 (WebGL 2 in the browser build), which
+// runs the same shaders in its own dialect.
 bool VersionAtLeast33(const char* version) {
     int major = 0;
     int minor = 0;
+    if (version != nullptr && std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) == 2) {
+        return major >= 3;
+    }
     if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2) {
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/timing/Coroutine.h"
+
 #include <utility>
 
 namespace rr {

@@ -3,17 +3,18 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/timing/WorkerLaunch.h"
 #include "game/audio/GameClips.h"
 #include "game/audio/MusicsManager.h"
 
 #include <chrono>
 
 void GameClipsLoader::Awake() {
-    mClips = std::async(std::launch::async, GameClips::All).share();
+    mClips = std::async(rr::kWorkerLaunch, GameClips::All).share();
 }
 
 void GameClipsLoader::Update() {
-    if (!mClips.valid() || mClips.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (!mClips.valid() || mClips.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
         return;
     }
     HandOver(mClips.get());

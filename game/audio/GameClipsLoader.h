@@ -7,7 +7,8 @@
 #include <vector>
 
 // Makes the game's clips away from the frame: on Awake a worker thread
-// synthesises GameClips::All(), and on the first Update after it is done the
+// synthesises GameClips::All() (in a browser page, which has no threads, the
+// first Update does), and on the first Update after it is done the
 // clips go to the MusicsManager on this object (the engine loop to its
 // carMove source), after which the loader removes itself. Until then those
 // fields stay empty and an effect asked for plays nothing, as for any

@@ -114,13 +114,13 @@ void ReadAnalytics(const DataReader& reader, ServicesSettings& outSettings) {
 }
 
 bool IsUnitId(const std::string& id) {
-    return id.size() == 16 && std::ranges::all_of(id, [](char c) {
+    return id.size() == 16 && std::all_of(id.begin(), id.end(), [](char c) {
                return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
            });
 }
 
 bool IsSdkKey(const std::string& key) {
-    return key.size() == 86 && std::ranges::all_of(key, [](char c) {
+    return key.size() == 86 && std::all_of(key.begin(), key.end(), [](char c) {
                return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
            });
 }

@@ -1,5 +1,7 @@
 #include "game/services/LogParameter.h"
 
+#include "engine/base/FloatChars.h"
+
 #include <charconv>
 #include <utility>
 
@@ -8,7 +10,7 @@ namespace {
 // The shortest text that reads back as the same double: 41, 0.25, 1e+21.
 std::string ShortestText(double value) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    const auto result = rr::FloatChars::Shortest(text, text + sizeof text, value);
     return std::string(text, result.ptr);
 }
 

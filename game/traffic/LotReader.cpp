@@ -45,7 +45,8 @@ std::optional<LotPuzzle::Car> Parked(const LotPuzzle& puzzle, const rr::GameObje
     int lengthClass = 0;
     int travel = 0;
     if (const auto* main = car.GetComponent<CarControler>()) {
-        const bool onRoad = std::ranges::any_of(main->isTurnRoad, [](int passed) { return passed != 0; });
+        const bool onRoad = std::any_of(std::begin(main->isTurnRoad), std::end(main->isTurnRoad),
+                                        [](int passed) { return passed != 0; });
         if (main->isOut || main->isTurn || onRoad) {
             return std::nullopt;
         }

@@ -24,7 +24,29 @@ std::string_view ErrorName(GLenum error) {
     }
 }
 
+constexpr std::string_view kDesktopVersion = "#version 330 core\n";
+constexpr std::string_view kEsHeader = "#version 300 es\n"
+                                       "precision highp float;\n"
+                                       "precision highp int;\n"
+                                       "precision highp sampler2D;\n"
+                                       "precision highp sampler2DShadow;\n";
+
 } // namespace
+
+std::string ToGlslEs300(std::string_view desktopSource) {
+    if (!desktopSource.starts_with(kDesktopVersion)) {
+        return std::string(desktopSource);
+    }
+    return std::string(kEsHeader) + std::string(desktopSource.substr(kDesktopVersion.size()));
+}
+
+std::string ShaderSource(std::string_view desktopSource) {
+#ifdef __EMSCRIPTEN__
+    return ToGlslEs300(desktopSource);
+#else
+    return std::string(desktopSource);
+#endif
+}
 
 bool GlCheckErrors(std::string_view where) {
     bool clean = true;

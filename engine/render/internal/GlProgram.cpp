@@ -30,8 +30,9 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return message;
 }
 
-GLuint Compile(std::string_view name, GLenum stage, std::string_view source) {
+GLuint Compile(std::string_view name, GLenum stage, std::string_view desktopSource) {
     const GLuint shader = glCreateShader(stage);
+    const std::string source = ShaderSource(desktopSource);
     const char* text = source.data();
     const auto length = static_cast<GLint>(source.size());
     glShaderSource(shader, 1, &text, &length);

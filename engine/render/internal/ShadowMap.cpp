@@ -29,6 +29,9 @@ ShadowMap::ShadowMap(int size) : mSize(size) {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Left on unit 0, a comparing depth texture would meet the overlay's
+    // colour sampler, which WebGL refuses to draw with.
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 ShadowMap::~ShadowMap() {

@@ -81,11 +81,13 @@ void TextureCache::Bind(std::uint32_t id) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(InternalFormatOf(image->channels)), image->width,
                      image->height, 0, FormatOf(image->channels), GL_UNSIGNED_BYTE, image->pixels.data());
+#ifdef GL_TEXTURE_SWIZZLE_RGBA
         if (image->channels == 1) {
             // Grey for a material, and .r still the coverage the overlay reads.
             const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
             glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         }
+#endif
         entry.version = image->version;
     }
 }
