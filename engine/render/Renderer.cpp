@@ -186,13 +186,13 @@ Renderer::~Renderer() {
 }
 
 void Renderer::Render(int width, int height, const RenderQuality& quality) {
-    if (DrawFrame(width, height, quality)) {
+    if (DrawFrame(width, height, quality, true) && !mTarget->ComposesOnWindow()) {
         mTarget->CopyTo(0);
     }
 }
 
 Bitmap Renderer::RenderToBitmap(int width, int height, const RenderQuality& quality) {
-    if (!DrawFrame(width, height, quality)) {
+    if (!DrawFrame(width, height, quality, false)) {
         return {};
     }
     Bitmap image;
@@ -214,7 +214,7 @@ Bitmap Renderer::RenderToBitmap(int width, int height, const RenderQuality& qual
     return image;
 }
 
-bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality) {
+bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality, bool toWindow) {
     mStats = {};
     const float scale = std::clamp(quality.scale, 0.0f, 1.0f);
     mStats.sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(width, height) * scale)));
@@ -228,6 +228,9 @@ bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality) {
     if (const OverlayBuilder& build = OverlayHook()) {
         build(mQuads);
     }
+    // The overlay's models are drawn against a depth buffer, which the
+    // window's framebuffer does not have.
+    mTarget->ComposeOnWindow(toWindow && mQuads.models.empty());
 
     const Camera* camera = Camera::Main();
     const CameraBackground* background =

@@ -126,8 +126,9 @@ private:
 
     explicit Renderer(const RendererSettings& settings);
     bool Build();
-    // Draws into the frame target, leaving its resolved image bound.
-    bool DrawFrame(int width, int height, const RenderQuality& quality);
+    // Draws into the frame target, leaving its resolved image bound; toWindow
+    // composes the frame on the window's framebuffer where it can.
+    bool DrawFrame(int width, int height, const RenderQuality& quality, bool toWindow);
     // model: the overlay model the renderers belong to, or nullptr for the scene's.
     void CollectMeshes(const std::vector<MeshRenderer*>& renderers, const Eye& eye,
                        const OverlayModel* model);

@@ -100,6 +100,7 @@ bool FrameTarget::Prepare(int width, int height, glm::ivec2 scene, int samples) 
     mWidth = width;
     mHeight = height;
     mScene = scene;
+    mComposed = mPlainFramebuffer;
     mSamples = samples;
     return true;
 }
@@ -111,20 +112,20 @@ void FrameTarget::BindScene() const {
 
 void FrameTarget::Resolve() const {
     if (!Scaled()) {
-        Blit(mSceneFramebuffer, mScene, mPlainFramebuffer, mScene, GL_NEAREST);
+        Blit(mSceneFramebuffer, mScene, mComposed, mScene, GL_NEAREST);
     } else if (mSamples > 1) {
         // Samples resolve only between buffers of one size.
         Blit(mSceneFramebuffer, mScene, mFilteredFramebuffer, mScene, GL_NEAREST);
         Upscale();
     } else {
-        Blit(mSceneFramebuffer, mScene, mPlainFramebuffer, {mWidth, mHeight}, GL_LINEAR);
+        Blit(mSceneFramebuffer, mScene, mComposed, {mWidth, mHeight}, GL_LINEAR);
     }
-    BindPlain();
+    BindComposed();
 }
 
 void FrameTarget::BindFiltered() const {
     if (!Scaled()) {
-        BindPlain();
+        BindComposed();
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, mFilteredFramebuffer);
@@ -133,9 +134,9 @@ void FrameTarget::BindFiltered() const {
 
 void FrameTarget::Upscale() const {
     if (Scaled()) {
-        Blit(mFilteredFramebuffer, mScene, mPlainFramebuffer, {mWidth, mHeight}, GL_LINEAR);
+        Blit(mFilteredFramebuffer, mScene, mComposed, {mWidth, mHeight}, GL_LINEAR);
     }
-    BindPlain();
+    BindComposed();
 }
 
 void FrameTarget::Blit(GLuint from, glm::ivec2 fromSize, GLuint to, glm::ivec2 toSize, GLenum filter) {
@@ -144,8 +145,8 @@ void FrameTarget::Blit(GLuint from, glm::ivec2 fromSize, GLuint to, glm::ivec2 t
     glBlitFramebuffer(0, 0, fromSize.x, fromSize.y, 0, 0, toSize.x, toSize.y, GL_COLOR_BUFFER_BIT, filter);
 }
 
-void FrameTarget::BindPlain() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, mPlainFramebuffer);
+void FrameTarget::BindComposed() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, mComposed);
     glViewport(0, 0, mWidth, mHeight);
 }
 

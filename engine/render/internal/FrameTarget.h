@@ -44,11 +44,17 @@ public:
     // Copies the plain buffer to framebuffer `target` (0 is the window's) of
     // the same size.
     void CopyTo(GLuint target) const;
+    // Whether the finished scene and the overlay go straight to the window's
+    // framebuffer instead of the plain buffer: one full-size copy less, for
+    // a frame whose overlay needs no depth buffer. Set after Prepare, each frame.
+    void ComposeOnWindow(bool onWindow) { mComposed = onWindow ? 0 : mPlainFramebuffer; }
+    bool ComposesOnWindow() const { return mComposed == 0; }
 
 private:
     void Release();
     bool Scaled() const { return mScene != glm::ivec2(mWidth, mHeight); }
-    void BindPlain() const;
+    // Binds the buffer the frame is composed in: the plain one or the window's.
+    void BindComposed() const;
     static void Blit(GLuint from, glm::ivec2 fromSize, GLuint to, glm::ivec2 toSize, GLenum filter);
 
     int mWidth = 0;
@@ -63,6 +69,7 @@ private:
     GLuint mPlainFramebuffer = 0;
     GLuint mPlainColour = 0;
     GLuint mPlainDepth = 0; // when multisampled or scaled; else the scene's depth serves
+    GLuint mComposed = 0;   // mPlainFramebuffer, or 0 for the window's
     // Scene-sized, when scaled: the filter's output or the resolved samples.
     GLuint mFilteredFramebuffer = 0;
     GLuint mFilteredColour = 0;
