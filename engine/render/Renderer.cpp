@@ -282,7 +282,7 @@ bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality, bo
         glDisable(GL_DEPTH_TEST);
     }
 
-    FinishScene();
+    FinishScene(mStats.sceneSize != glm::ivec2(width, height));
     DrawOverlay(width, height);
     glBindVertexArray(0);
     return true;
@@ -393,13 +393,15 @@ void Renderer::DrawOverlayModel(const OverlayModel& model, int width, int height
     glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::FinishScene() {
+void Renderer::FinishScene(bool stretched) {
     // Before the overlay, the meshes counted are the scene's. A scene of sky
     // alone (the splash, the loading screen) has no edge the filter would
     // touch, and its shader is a software rasteriser's longest compile: the
-    // first frame copies the scene instead.
+    // first frame copies the scene instead. A scene drawn smaller is smoothed
+    // by its filtered stretch: a filter pass before it would cost a small
+    // machine a tenth of its frame for edges the stretch blurs anyway.
     const bool edges = mStats.meshes > 0 || mStats.particles > 0;
-    if (mSettings.antialiasing != Antialiasing::Fxaa || !edges) {
+    if (mSettings.antialiasing != Antialiasing::Fxaa || !edges || stretched) {
         mTarget->Resolve();
         return;
     }

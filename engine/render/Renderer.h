@@ -144,7 +144,7 @@ private:
     void ClearScene(const CameraBackground* background);
     void DrawBackground(const CameraBackground* background);
     void DrawMeshes(const std::vector<Batch>& batches);
-    void FinishScene();
+    void FinishScene(bool stretched);
 
     RendererSettings mSettings;
     RenderStats mStats;

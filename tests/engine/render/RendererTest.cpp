@@ -322,6 +322,12 @@ TEST_F(RendererTest, AReducedQualityShrinksTheSceneAloneAndLeavesTheOverlayAsItW
         EXPECT_TRUE(ColourNear(frame, {9, 9}, {0, 1, 0}));
         if (c.mode == Antialiasing::Fxaa) {
             EXPECT_EQ(differing, 0) << "the quad and the plain ground around it are the full frame's";
+            if (c.quality.scale < 1.0f) {
+                const auto unfiltered = Renderer::Create({.antialiasing = Antialiasing::None});
+                ASSERT_NE(unfiltered, nullptr);
+                EXPECT_EQ(unfiltered->RenderToBitmap(kWidth, kHeight, c.quality).rgba, frame.rgba)
+                    << "a stretched scene is smoothed by its stretch alone, no filter pass before it";
+            }
             EXPECT_EQ(renderer->RenderToBitmap(kWidth, kHeight).rgba, full.rgba)
                 << "a full frame after a reduced one";
         }
