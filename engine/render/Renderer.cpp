@@ -8,6 +8,7 @@
 #include "engine/render/internal/Gl.h"
 #include "engine/render/internal/GlProgram.h"
 #include "engine/render/internal/MeshCache.h"
+#include "engine/render/internal/OverlayLayer.h"
 #include "engine/render/internal/OverlayRenderer.h"
 #include "engine/render/internal/ParticleRenderer.h"
 #include "engine/render/internal/Shaders.h"
@@ -160,8 +161,10 @@ bool Renderer::Build() {
         GlProgram::Create("background", shaders::kBackgroundVertex, shaders::kBackgroundFragment);
     mFxaaProgram = GlProgram::Create("fxaa", shaders::kFxaaVertex, shaders::kFxaaFragment);
     mOverlay = OverlayRenderer::Create();
+    mOverlayLayer = OverlayLayer::Create();
     mParticles = ParticleRenderer::Create();
-    if (!mMeshProgram || !mDepthProgram || !mBackgroundProgram || !mFxaaProgram || !mOverlay || !mParticles) {
+    if (!mMeshProgram || !mDepthProgram || !mBackgroundProgram || !mFxaaProgram || !mOverlay ||
+        !mOverlayLayer || !mParticles) {
         return false; // each logged its own line
     }
     mMeshProgram->Use();
@@ -282,8 +285,9 @@ bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality, bo
         glDisable(GL_DEPTH_TEST);
     }
 
-    FinishScene(mStats.sceneSize != glm::ivec2(width, height));
-    DrawOverlay(width, height);
+    const bool stretched = mStats.sceneSize != glm::ivec2(width, height);
+    FinishScene(stretched);
+    DrawOverlay(width, height, stretched);
     glBindVertexArray(0);
     return true;
 }
@@ -329,8 +333,18 @@ void Renderer::DrawBlended() {
     glDisable(GL_CULL_FACE);
 }
 
-void Renderer::DrawOverlay(int width, int height) {
+// At a reduced quality a still overlay is composited from its layer; at full
+// quality, and around models (which need the frame's depth), it is drawn
+// quad by quad as it always was.
+void Renderer::DrawOverlay(int width, int height, bool stretched) {
     mStats.quads = static_cast<int>(mQuads.quads.size());
+    if (stretched && mQuads.models.empty()) {
+        mStats.drawCalls += mOverlayLayer->Draw(mQuads, width, height, *mOverlay, *mTextures);
+        mStats.overlayReused = mOverlayLayer->Reused();
+        const PixelRect redrawn = mOverlayLayer->Redrawn();
+        mStats.overlayRedrawnPixels = (redrawn.max.x - redrawn.min.x) * (redrawn.max.y - redrawn.min.y);
+        return;
+    }
     std::size_t from = 0;
     for (const OverlayModel& model : mQuads.models) {
         const std::size_t at = std::clamp(model.at, from, mQuads.quads.size());

@@ -20,6 +20,7 @@
 #include "engine/ui/UiParticles.h"
 
 #include <algorithm>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <memory>
@@ -331,6 +332,78 @@ TEST_F(RendererTest, AReducedQualityShrinksTheSceneAloneAndLeavesTheOverlayAsItW
             EXPECT_EQ(renderer->RenderToBitmap(kWidth, kHeight).rgba, full.rgba)
                 << "a full frame after a reduced one";
         }
+    }
+}
+
+// At a reduced quality the overlay is kept in a layer and redrawn only where
+// its quads changed. After each change the frame must be what a renderer
+// drawing that overlay for the first time shows (nothing stale left), and
+// within a level of the overlay drawn quad by quad at full quality.
+TEST_F(RendererTest, AtAReducedQualityTheOverlayIsRedrawnOnlyWhereItChanged) {
+    AddCamera({0, 0, -5}, {0, 0, 0}, glm::vec3(0.2f, 0.3f, 0.4f));
+    const std::uint32_t texture = TextureRegistry::Register(2, 1, 4, {255, 0, 0, 255, 0, 0, 255, 128});
+    std::vector<Quad> quads = {
+        {.min = {4, 70},
+         .max = {60, 92},
+         .colour = {1, 1, 1, 0.9f},
+         .cornerRadius = 6,
+         .outlineWidth = 2,
+         .outlineColour = {0, 0, 0, 1},
+         .shadowSize = 3,
+         .shadowColour = {0, 0, 0, 0.5f},
+         .shadowOffset = {0, -3}},
+        {.min = {10, 74}, .max = {30, 88}, .colour = {1, 1, 1, 1}, .texture = texture},
+        {.min = {8, 8}, .max = {20, 20}, .colour = {0, 1, 0, 0.6f}, .cornerRadius = 4, .rotation = 0.3f},
+    };
+    Renderer::SetOverlay([&quads](QuadBatch& batch) { batch.quads = quads; });
+    const RenderQuality reduced{0.5f, true};
+    const auto renderer = Renderer::Create();
+    ASSERT_NE(renderer, nullptr);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool reused;
+        bool wholeFrame; // redrawn whole rather than around the change
+    };
+    const Step steps[] = {
+        {"the first frame", [] {}, false, true},
+        {"the same quads", [] {}, true, false},
+        {"one quad moved", [&quads] { quads[2].min.y += 30, quads[2].max.y += 30; }, false, false},
+        {"a texture's pixels changed",
+         [texture] {
+             TextureRegistry::Update(texture, {0, 255, 0, 255, 0, 0, 0, 255});
+         },
+         false, false},
+        {"a quad added",
+         [&quads] {
+             quads.push_back({.min = {40, 10}, .max = {60, 30}, .colour = {1, 0, 1, 1}});
+         },
+         false, true},
+        {"a quad taken away", [&quads] { quads.erase(quads.begin()); }, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const Bitmap frame = renderer->RenderToBitmap(kWidth, kHeight, reduced);
+        const RenderStats stats = renderer->LastStats();
+        EXPECT_EQ(stats.overlayReused, step.reused);
+        if (!step.reused) {
+            const int whole = kWidth * kHeight;
+            EXPECT_TRUE(step.wholeFrame
+                            ? stats.overlayRedrawnPixels == whole
+                            : stats.overlayRedrawnPixels > 0 && stats.overlayRedrawnPixels < whole / 2)
+                << stats.overlayRedrawnPixels << " pixels redrawn";
+        }
+        const auto fresh = Renderer::Create();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(frame.rgba, fresh->RenderToBitmap(kWidth, kHeight, reduced).rgba);
+        const Bitmap direct = fresh->RenderToBitmap(kWidth, kHeight);
+        int off = 0;
+        for (std::size_t i = 0; i < frame.rgba.size(); ++i) {
+            off += std::abs(static_cast<int>(frame.rgba[i]) - static_cast<int>(direct.rgba[i])) > 1 ? 1 : 0;
+        }
+        EXPECT_EQ(off, 0) << "channels more than a level from the overlay drawn quad by quad";
     }
 }
 
