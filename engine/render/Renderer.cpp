@@ -345,6 +345,7 @@ void Renderer::DrawOverlay(int width, int height, bool stretched) {
         mStats.overlayRedrawnPixels = (redrawn.max.x - redrawn.min.x) * (redrawn.max.y - redrawn.min.y);
         return;
     }
+    mOverlayLayer->Release();
     std::size_t from = 0;
     for (const OverlayModel& model : mQuads.models) {
         const std::size_t at = std::clamp(model.at, from, mQuads.quads.size());

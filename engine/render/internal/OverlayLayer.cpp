@@ -67,10 +67,19 @@ OverlayLayer::OverlayLayer(std::unique_ptr<GlProgram> program) : mProgram(std::m
 }
 
 OverlayLayer::~OverlayLayer() {
-    glDeleteFramebuffers(1, &mFramebuffer);
-    glDeleteTextures(1, &mTexture);
+    Release();
     glDeleteBuffers(1, &mTileBuffer);
     glDeleteVertexArrays(1, &mVertexArray);
+}
+
+void OverlayLayer::Release() {
+    glDeleteFramebuffers(1, &mFramebuffer);
+    glDeleteTextures(1, &mTexture);
+    mFramebuffer = mTexture = 0;
+    mWidth = mHeight = 0;
+    mKey.clear();
+    mAreas.clear();
+    mTiles.clear();
 }
 
 void OverlayLayer::Fit(int width, int height) {

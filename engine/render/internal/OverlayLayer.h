@@ -37,6 +37,9 @@ public:
     // their textures are what it holds, otherwise redrawn into it first.
     // Returns the draw calls made.
     int Draw(const QuadBatch& batch, int width, int height, OverlayRenderer& quads, TextureCache& textures);
+    // Gives the layer's pixels back (a full-quality frame needs none); the
+    // next Draw redraws it whole.
+    void Release();
     // Whether the last Draw composited the layer without redrawing any of it.
     bool Reused() const { return mReused; }
     // The pixels the last Draw redrew in the layer (empty when reused).

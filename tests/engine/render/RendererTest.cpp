@@ -381,6 +381,8 @@ TEST_F(RendererTest, AtAReducedQualityTheOverlayIsRedrawnOnlyWhereItChanged) {
          },
          false, true},
         {"a quad taken away", [&quads] { quads.erase(quads.begin()); }, false, true},
+        {"after a frame at full quality, which gave the layer back",
+         [&renderer] { renderer->RenderToBitmap(kWidth, kHeight); }, false, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
