@@ -233,7 +233,9 @@ bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality, bo
     }
     // The overlay's models are drawn against a depth buffer, which the
     // window's framebuffer does not have.
-    mTarget->ComposeOnWindow(toWindow && mQuads.models.empty());
+    if (!mTarget->ComposeOnWindow(toWindow && mQuads.models.empty())) {
+        return false;
+    }
 
     const Camera* camera = Camera::Main();
     const CameraBackground* background =
@@ -420,7 +422,7 @@ void Renderer::FinishScene(bool stretched) {
         mTarget->Resolve();
         return;
     }
-    mTarget->BindFiltered();
+    mTarget->BindComposed();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -432,7 +434,6 @@ void Renderer::FinishScene(bool stretched) {
     glBindVertexArray(mEmptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++mStats.drawCalls;
-    mTarget->Upscale();
 }
 
 void Renderer::CollectMeshes(const std::vector<MeshRenderer*>& renderers, const Eye& eye,
