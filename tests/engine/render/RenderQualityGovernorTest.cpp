@@ -74,6 +74,33 @@ TEST(RenderQualityGovernorTest, FrameTimeSequencesAndTheQualityTheyLeave) {
     }
 }
 
+// The window's governor also ends a window after a third of a second, so a
+// machine far too slow for the full picture leaves it after a few frames
+// instead of twenty; the median of at least five still outvotes one slow one.
+TEST(RenderQualityGovernorTest, AWindowAlsoEndsAfterItsTimeWithEnoughFrames) {
+    RenderQualityGovernor::Rules rules;
+    rules.windowSeconds = 20.0 * kBudget;
+    struct Case {
+        const char* name;
+        std::vector<Phase> phases;
+        RenderQuality last;
+        int changes;
+    };
+    const Case cases[] = {
+        {"six frames of 60 ms make a third of a second: straight to the floor", {{6, 60.0}}, {0.5f, true}, 1},
+        {"fewer frames than the fewest decide nothing, however slow", {{4, 200.0}}, {1.0f, false}, 0},
+        {"one slow frame among the fewest is outvoted", {{1, 400.0}, {299, 10.0}}, {1.0f, false}, 0},
+        {"just over the budget drops as the count of frames would", {{20, 19.0}}, {0.8f, true}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = RunPhases(c.phases, RenderQualityGovernor(rules));
+        EXPECT_FLOAT_EQ(outcome.last.scale, c.last.scale);
+        EXPECT_EQ(outcome.last.cheapShadows, c.last.cheapShadows);
+        EXPECT_EQ(outcome.changes, c.changes);
+    }
+}
+
 // A machine whose load comes and goes (another program, a second test run)
 // would flip the picture sharp and soft every few seconds; each drop from a
 // step makes the next try of it wait twice as long.
