@@ -337,10 +337,10 @@ void Renderer::DrawBlended() {
 
 // At a reduced quality a still overlay is composited from its layer; at full
 // quality, and around models (which need the frame's depth), it is drawn
-// quad by quad as it always was.
+// quad by quad as it always was; an empty overlay needs no layer.
 void Renderer::DrawOverlay(int width, int height, bool stretched) {
     mStats.quads = static_cast<int>(mQuads.quads.size());
-    if (stretched && mQuads.models.empty()) {
+    if (stretched && mQuads.models.empty() && !mQuads.quads.empty()) {
         mStats.drawCalls += mOverlayLayer->Draw(mQuads, width, height, *mOverlay, *mTextures);
         mStats.overlayReused = mOverlayLayer->Reused();
         const PixelRect redrawn = mOverlayLayer->Redrawn();
