@@ -26,10 +26,12 @@
 
 #include <array>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -145,6 +147,58 @@ GameObject& BuildLot(Scene& scene, Movers movers) {
     return *first;
 }
 
+// A HUD holding still over the lot, as the game's is most of the time: a top
+// bar of two counters, a row of four round buttons, a bottom row of three and
+// a banner, each with its shadow and outline, and labels of outlined text
+// (eight offset copies under every glyph), in the 540-wide layout scaled to
+// the frame.
+std::vector<Quad> HudQuads(int width, int height) {
+    const float k = static_cast<float>(width) / 540.0f;
+    const float top = static_cast<float>(height);
+    std::vector<Quad> quads;
+    const auto button = [&](glm::vec2 min, glm::vec2 size, glm::vec4 colour) {
+        quads.push_back({.min = min * k,
+                         .max = (min + size) * k,
+                         .colour = colour,
+                         .cornerRadius = 14.0f * k,
+                         .outlineWidth = 3.0f * k,
+                         .outlineColour = {1, 1, 1, 1},
+                         .shadowSize = 6.0f * k,
+                         .shadowColour = {0, 0, 0, 0.3f},
+                         .shadowOffset = glm::vec2(0.0f, -4.0f * k)});
+    };
+    const auto label = [&](glm::vec2 at, int glyphs, float size) {
+        for (int copy = 0; copy < 9; ++copy) {
+            const glm::vec2 offset = copy == 8
+                                         ? glm::vec2(0.0f)
+                                         : glm::vec2(std::cos(copy * 0.785f), std::sin(copy * 0.785f)) * 2.0f;
+            for (int glyph = 0; glyph < glyphs; ++glyph) {
+                const glm::vec2 min = at + glm::vec2(static_cast<float>(glyph) * size * 0.6f, 0.0f) + offset;
+                quads.push_back({.min = min * k,
+                                 .max = (min + glm::vec2(size * 0.55f, size)) * k,
+                                 .colour = copy == 8 ? glm::vec4(1.0f) : glm::vec4(0.2f, 0.2f, 0.2f, 1.0f)});
+            }
+        }
+    };
+    const float row = top / k;
+    button({45, row - 90}, {180, 52}, {0.3f, 0.4f, 0.3f, 0.8f});
+    button({265, row - 90}, {140, 52}, {0.3f, 0.4f, 0.3f, 0.8f});
+    label({150, row - 80}, 1, 32);
+    label({330, row - 80}, 1, 32);
+    label({175, row - 175}, 7, 48);
+    for (int i = 0; i < 4; ++i) {
+        button({58.0f + 120.0f * static_cast<float>(i), row - 300}, {64, 64}, {0.95f, 0.55f, 0.2f, 1});
+        label({58.0f + 120.0f * static_cast<float>(i), row - 335}, 5, 22);
+    }
+    for (int i = 0; i < 3; ++i) {
+        button({145.0f + 140.0f * static_cast<float>(i), 120}, {84, 84}, {0.3f, 0.55f, 0.95f, 1});
+        label({150.0f + 140.0f * static_cast<float>(i), 85}, 5, 22);
+    }
+    button({30, 5}, {480, 60}, {1.0f, 0.96f, 0.88f, 1});
+    label({170, 20}, 13, 26);
+    return quads;
+}
+
 // The renderer: as the game gets it (automatic antialiasing: FXAA here),
 // with MSAA 4x instead, or without shadows.
 enum class Variant { Full, Msaa, NoShadows };
@@ -178,7 +232,8 @@ Offscreen& Context() {
 }
 
 void BM_RenderLot(benchmark::State& state, const char* name, Movers movers, int width, int height,
-                  Motion motion, Variant variant = Variant::Full, RenderQuality quality = {}) {
+                  Motion motion, Variant variant = Variant::Full, RenderQuality quality = {},
+                  bool hud = false) {
     Offscreen& offscreen = Context();
     if (!offscreen.renderers[static_cast<std::size_t>(variant)]) {
         state.SkipWithError("no offscreen OpenGL context (needs EGL and Mesa)");
@@ -187,6 +242,8 @@ void BM_RenderLot(benchmark::State& state, const char* name, Movers movers, int 
     Screen::SetSize(width, height);
     FrameLoop loop;
     Transform& nudged = BuildLot(loop.GetScene(), movers).GetTransform();
+    const std::vector<Quad> quads = hud ? HudQuads(width, height) : std::vector<Quad>{};
+    Renderer::SetOverlay([&quads](QuadBatch& batch) { batch.quads = quads; });
     Renderer& renderer = *offscreen.renderers[static_cast<std::size_t>(variant)];
     renderer.Render(width, height); // uploads meshes, sizes buffers
     glFinish();
@@ -222,6 +279,9 @@ void BM_RenderLot(benchmark::State& state, const char* name, Movers movers, int 
     state.counters["triangles"] = static_cast<double>(renderer.LastStats().triangles);
     state.counters["meshes"] = renderer.LastStats().meshes;
     state.counters["shadow_map_kept"] = renderer.LastStats().shadowMapReused ? 1 : 0;
+    state.counters["quads"] = renderer.LastStats().quads;
+    state.counters["overlay_kept"] = renderer.LastStats().overlayReused ? 1 : 0;
+    Renderer::SetOverlay({});
 }
 
 BENCHMARK_CAPTURE(BM_RenderLot, boxes_540x960, "boxes_540x960", Movers::Boxes, 540, 960, Motion::Still)
@@ -283,6 +343,24 @@ BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_moving_scale_0_7, "cars_1080x1920
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_moving_scale_0_5, "cars_1080x1920_moving_scale_0_5",
                   Movers::Cars, 1080, 1920, Motion::OneMoving, Variant::Full, RenderQuality{0.5f, true})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// With a HUD that holds still: drawn quad by quad at full scale, kept in the
+// overlay's layer below it.
+BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_moving_hud, "cars_1080x1920_moving_hud", Movers::Cars, 1080,
+                  1920, Motion::OneMoving, Variant::Full, RenderQuality{}, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_540x960_moving_scale_0_5_hud, "cars_540x960_moving_scale_0_5_hud",
+                  Movers::Cars, 540, 960, Motion::OneMoving, Variant::Full, RenderQuality{0.5f, true}, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_moving_scale_0_3_hud, "cars_1080x1920_moving_scale_0_3_hud",
+                  Movers::Cars, 1080, 1920, Motion::OneMoving, Variant::Full, RenderQuality{0.3f, true}, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_moving_scale_0_3, "cars_1080x1920_moving_scale_0_3",
+                  Movers::Cars, 1080, 1920, Motion::OneMoving, Variant::Full, RenderQuality{0.3f, true})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderLot, cars_1080x1920_no_shadows, "cars_1080x1920_no_shadows", Movers::Cars, 1080,

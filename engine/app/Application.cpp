@@ -206,6 +206,7 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
     const glm::ivec2 opening = window.DrawableSize();
     RenderQualityGovernor::Rules rules;
     rules.floorScale = RenderQualityGovernor::FloorFor(std::min(opening.x, opening.y));
+    rules.windowSeconds = rules.windowFrames * ApplicationSettings::TargetFrameSeconds();
     RenderQualityGovernor governor(rules);
     const bool adaptive = !options.renderScale;
     RenderQuality quality;

@@ -39,6 +39,16 @@ constexpr float kChildPositionTolerance = 1e-4f;
 constexpr float kChildRotationTolerance = 1e-6f;
 constexpr float kChildExtentTolerance = 1e-5f;
 
+// Bullet fills a pool of 4096 contact manifolds and 4096 pair algorithms up
+// front, about 4 MB written at start; a lot holds a few dozen touching pairs,
+// and past the pools Bullet allocates one by one.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 enum class TriggerEvent { Enter, Stay, Exit };
 
 constexpr std::uint8_t kLowSide = 1;
@@ -166,7 +176,7 @@ struct PhysicsWorld::Impl {
     Pair* FindPair(std::uint64_t key);
 
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

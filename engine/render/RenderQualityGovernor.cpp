@@ -44,13 +44,19 @@ const RenderQuality& RenderQualityGovernor::OnFrame(double seconds, double budge
         return Quality();
     }
     mWindow.push_back(seconds);
-    if (mWindow.size() < static_cast<std::size_t>(std::max(1, mRules.windowFrames))) {
+    mWindowSeconds += seconds;
+    const std::size_t frames = mWindow.size();
+    const bool full = frames >= static_cast<std::size_t>(std::max(1, mRules.windowFrames));
+    const bool longEnough = mRules.windowSeconds > 0.0 && mWindowSeconds >= mRules.windowSeconds &&
+                            frames >= static_cast<std::size_t>(std::max(1, mRules.minWindowFrames));
+    if (!full && !longEnough) {
         return Quality();
     }
-    const auto middle = mWindow.begin() + static_cast<std::ptrdiff_t>(mWindow.size() / 2);
+    const auto middle = mWindow.begin() + static_cast<std::ptrdiff_t>(frames / 2);
     std::nth_element(mWindow.begin(), middle, mWindow.end());
     const double median = *middle;
     mWindow.clear();
+    mWindowSeconds = 0.0;
     Judge(median, budgetSeconds);
     return Quality();
 }

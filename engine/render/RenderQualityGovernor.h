@@ -24,7 +24,13 @@ namespace rr {
 class RenderQualityGovernor {
 public:
     struct Rules {
-        int windowFrames = 20;   // frames judged together
+        int windowFrames = 20; // frames judged together
+        // A window also ends once its frames add up to this many seconds, so
+        // that a machine far too slow for the picture is not kept waiting
+        // for twenty of its frames; never with fewer than minWindowFrames.
+        // 0: by the count alone.
+        double windowSeconds = 0.0;
+        int minWindowFrames = 5;
         int calmWindows = 3;     // good windows in a row before a step up, at first
         int maxCalmWindows = 48; // the most that repeated drops make it
         int settleFrames = 2;    // frames ignored after a change
@@ -59,6 +65,7 @@ private:
     int mCalm = 0;
     int mSettle = 0;
     std::vector<double> mWindow;
+    double mWindowSeconds = 0.0;
 };
 
 } // namespace rr

@@ -8,6 +8,7 @@
 #include "engine/render/internal/Gl.h"
 #include "engine/render/internal/GlProgram.h"
 #include "engine/render/internal/MeshCache.h"
+#include "engine/render/internal/OverlayLayer.h"
 #include "engine/render/internal/OverlayRenderer.h"
 #include "engine/render/internal/ParticleRenderer.h"
 #include "engine/render/internal/Shaders.h"
@@ -165,8 +166,10 @@ bool Renderer::Build() {
         GlProgram::Create("background", shaders::kBackgroundVertex, shaders::kBackgroundFragment);
     mFxaaProgram = GlProgram::Create("fxaa", shaders::kFxaaVertex, shaders::kFxaaFragment);
     mOverlay = OverlayRenderer::Create();
+    mOverlayLayer = OverlayLayer::Create();
     mParticles = ParticleRenderer::Create();
-    if (!mMeshProgram || !mDepthProgram || !mBackgroundProgram || !mFxaaProgram || !mOverlay || !mParticles) {
+    if (!mMeshProgram || !mDepthProgram || !mBackgroundProgram || !mFxaaProgram || !mOverlay ||
+        !mOverlayLayer || !mParticles) {
         return false; // each logged its own line
     }
     mMeshProgram->Use();
@@ -191,13 +194,13 @@ Renderer::~Renderer() {
 }
 
 void Renderer::Render(int width, int height, const RenderQuality& quality) {
-    if (DrawFrame(width, height, quality)) {
+    if (DrawFrame(width, height, quality, true) && !mTarget->ComposesOnWindow()) {
         mTarget->CopyTo(0);
     }
 }
 
 Bitmap Renderer::RenderToBitmap(int width, int height, const RenderQuality& quality) {
-    if (!DrawFrame(width, height, quality)) {
+    if (!DrawFrame(width, height, quality, false)) {
         return {};
     }
     Bitmap image;
@@ -219,7 +222,7 @@ Bitmap Renderer::RenderToBitmap(int width, int height, const RenderQuality& qual
     return image;
 }
 
-bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality) {
+bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality, bool toWindow) {
     mStats = {};
     const float scale = std::clamp(quality.scale, 0.0f, 1.0f);
     mStats.sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(width, height) * scale)));
@@ -232,6 +235,11 @@ bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality) {
     mQuads.Clear();
     if (const OverlayBuilder& build = OverlayHook()) {
         build(mQuads);
+    }
+    // The overlay's models are drawn against a depth buffer, which the
+    // window's framebuffer does not have.
+    if (!mTarget->ComposeOnWindow(toWindow && mQuads.models.empty())) {
+        return false;
     }
 
     const Camera* camera = Camera::Main();
@@ -284,8 +292,9 @@ bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality) {
         glDisable(GL_DEPTH_TEST);
     }
 
-    FinishScene();
-    DrawOverlay(width, height);
+    const bool stretched = mStats.sceneSize != glm::ivec2(width, height);
+    FinishScene(stretched);
+    DrawOverlay(width, height, stretched);
     glBindVertexArray(0);
     return true;
 }
@@ -331,8 +340,19 @@ void Renderer::DrawBlended() {
     glDisable(GL_CULL_FACE);
 }
 
-void Renderer::DrawOverlay(int width, int height) {
+// At a reduced quality a still overlay is composited from its layer; at full
+// quality, and around models (which need the frame's depth), it is drawn
+// quad by quad as it always was; an empty overlay needs no layer.
+void Renderer::DrawOverlay(int width, int height, bool stretched) {
     mStats.quads = static_cast<int>(mQuads.quads.size());
+    if (stretched && mQuads.models.empty() && !mQuads.quads.empty()) {
+        mStats.drawCalls += mOverlayLayer->Draw(mQuads, width, height, *mOverlay, *mTextures);
+        mStats.overlayReused = mOverlayLayer->Reused();
+        const PixelRect redrawn = mOverlayLayer->Redrawn();
+        mStats.overlayRedrawnPixels = (redrawn.max.x - redrawn.min.x) * (redrawn.max.y - redrawn.min.y);
+        return;
+    }
+    mOverlayLayer->Release();
     std::size_t from = 0;
     for (const OverlayModel& model : mQuads.models) {
         const std::size_t at = std::clamp(model.at, from, mQuads.quads.size());
@@ -395,17 +415,19 @@ void Renderer::DrawOverlayModel(const OverlayModel& model, int width, int height
     glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::FinishScene() {
+void Renderer::FinishScene(bool stretched) {
     // Before the overlay, the meshes counted are the scene's. A scene of sky
     // alone (the splash, the loading screen) has no edge the filter would
     // touch, and its shader is a software rasteriser's longest compile: the
-    // first frame copies the scene instead.
+    // first frame copies the scene instead. A scene drawn smaller is smoothed
+    // by its filtered stretch: a filter pass before it would cost a small
+    // machine a tenth of its frame for edges the stretch blurs anyway.
     const bool edges = mStats.meshes > 0 || mStats.particles > 0;
-    if (mSettings.antialiasing != Antialiasing::Fxaa || !edges) {
+    if (mSettings.antialiasing != Antialiasing::Fxaa || !edges || stretched) {
         mTarget->Resolve();
         return;
     }
-    mTarget->BindFiltered();
+    mTarget->BindComposed();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -417,7 +439,6 @@ void Renderer::FinishScene() {
     glBindVertexArray(mEmptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++mStats.drawCalls;
-    mTarget->Upscale();
 }
 
 void Renderer::CollectMeshes(const std::vector<MeshRenderer*>& renderers, const Eye& eye,

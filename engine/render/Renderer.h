@@ -21,6 +21,7 @@ class GlProgram;
 class Light;
 class MeshCache;
 class MeshRenderer;
+class OverlayLayer;
 class OverlayRenderer;
 class ParticleRenderer;
 class ShadowMap;
@@ -51,8 +52,10 @@ struct RenderStats {
     int shadowCasters = 0;        // MeshRenderers in the shadow map
     bool shadowMapReused = false; // nothing it shows moved, so it was not redrawn
     int particles = 0;
-    int quads = 0;         // overlay quads
-    int overlayModels = 0; // 3D models drawn inside the overlay
+    int quads = 0;                // overlay quads
+    int overlayModels = 0;        // 3D models drawn inside the overlay
+    bool overlayReused = false;   // composited from its layer as an earlier frame left it
+    int overlayRedrawnPixels = 0; // of that layer, where the overlay changed
     std::size_t triangles = 0;
     glm::ivec2 sceneSize{0}; // pixels of the 3D passes (the frame's, at full scale)
 };
@@ -126,8 +129,9 @@ private:
 
     explicit Renderer(const RendererSettings& settings);
     bool Build();
-    // Draws into the frame target, leaving its resolved image bound.
-    bool DrawFrame(int width, int height, const RenderQuality& quality);
+    // Draws into the frame target, leaving its resolved image bound; toWindow
+    // composes the frame on the window's framebuffer where it can.
+    bool DrawFrame(int width, int height, const RenderQuality& quality, bool toWindow);
     // model: the overlay model the renderers belong to, or nullptr for the scene's.
     void CollectMeshes(const std::vector<MeshRenderer*>& renderers, const Eye& eye,
                        const OverlayModel* model);
@@ -135,7 +139,7 @@ private:
     void UseMeshProgram(const Eye& eye, glm::vec3 lightDirection, const Light& light, bool shadows,
                         bool cheapShadows = false);
     void DrawBlended();
-    void DrawOverlay(int width, int height);
+    void DrawOverlay(int width, int height, bool stretched);
     void DrawOverlayModel(const OverlayModel& model, int width, int height);
     void FitShadowMapSide(bool cheap);
     bool FitShadows(glm::vec3 lightDirection);
@@ -143,7 +147,7 @@ private:
     void ClearScene(const CameraBackground* background);
     void DrawBackground(const CameraBackground* background);
     void DrawMeshes(const std::vector<Batch>& batches);
-    void FinishScene();
+    void FinishScene(bool stretched);
 
     RendererSettings mSettings;
     RenderStats mStats;
@@ -152,6 +156,7 @@ private:
     std::unique_ptr<FrameTarget> mTarget;
     std::unique_ptr<ShadowMap> mShadowMap;
     std::unique_ptr<OverlayRenderer> mOverlay;
+    std::unique_ptr<OverlayLayer> mOverlayLayer;
     std::unique_ptr<ParticleRenderer> mParticles;
     std::unique_ptr<GlProgram> mMeshProgram;
     std::unique_ptr<GlProgram> mDepthProgram;

@@ -26,6 +26,20 @@ void FrameTarget::Release() {
     mScene = glm::ivec2(0);
 }
 
+namespace {
+
+void Renderbuffer(GLuint& buffer, GLenum format, int samples, glm::ivec2 size) {
+    glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    if (samples > 1) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+    }
+}
+
+} // namespace
+
 bool FrameTarget::Prepare(int width, int height, glm::ivec2 scene, int samples) {
     scene = glm::clamp(scene, glm::ivec2(1), glm::ivec2(width, height));
     if (width == mWidth && height == mHeight && scene == mScene && samples == mSamples &&
@@ -33,21 +47,10 @@ bool FrameTarget::Prepare(int width, int height, glm::ivec2 scene, int samples) 
         return true;
     }
     Release();
-    const bool scaled = scene != glm::ivec2(width, height);
-    const auto renderbuffer = [](GLuint& buffer, GLenum format, int count, glm::ivec2 size) {
-        glGenRenderbuffers(1, &buffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
-        if (count > 1) {
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, size.x, size.y);
-        } else {
-            glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
-        }
-    };
-    const glm::ivec2 full(width, height);
     glGenFramebuffers(1, &mSceneFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, mSceneFramebuffer);
     if (samples > 1) {
-        renderbuffer(mSceneColour, GL_RGBA8, samples, scene);
+        Renderbuffer(mSceneColour, GL_RGBA8, samples, scene);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mSceneColour);
     } else {
         glGenTextures(1, &mSceneTexture);
@@ -59,48 +62,71 @@ bool FrameTarget::Prepare(int width, int height, glm::ivec2 scene, int samples) 
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mSceneTexture, 0);
     }
-    renderbuffer(mSceneDepth, GL_DEPTH_COMPONENT24, samples, scene);
+    Renderbuffer(mSceneDepth, GL_DEPTH_COMPONENT24, samples, scene);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mSceneDepth);
-    const bool sceneComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
-    glGenFramebuffers(1, &mPlainFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, mPlainFramebuffer);
-    renderbuffer(mPlainColour, GL_RGBA8, 1, full);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mPlainColour);
-    // The overlay clears the depth it uses, and the scene's is done with by
-    // then: a single-sampled scene of the same size lends the overlay its
-    // depth buffer.
-    const bool ownDepth = samples > 1 || scaled;
-    if (ownDepth) {
-        renderbuffer(mPlainDepth, GL_DEPTH_COMPONENT24, 1, full);
-    }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              ownDepth ? mPlainDepth : mSceneDepth);
-    const bool plainComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-
-    bool filteredComplete = true;
-    if (scaled) {
+    // Samples resolve only between buffers of one size: a smaller
+    // multisampled scene resolves into a buffer of its own size first.
+    if (samples > 1 && scene != glm::ivec2(width, height)) {
         glGenFramebuffers(1, &mFilteredFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, mFilteredFramebuffer);
-        renderbuffer(mFilteredColour, GL_RGBA8, 1, scene);
+        Renderbuffer(mFilteredColour, GL_RGBA8, 1, scene);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mFilteredColour);
-        filteredComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
-    if (!sceneComplete || !plainComplete || !filteredComplete) {
-        if (!mFailed) {
-            Log::Error("Renderer: the driver refuses a " + std::to_string(width) + "x" +
-                       std::to_string(height) + " frame buffer with " + std::to_string(samples) + " samples");
-        }
-        mFailed = true;
-        Release();
-        return false;
-    }
     mWidth = width;
     mHeight = height;
     mScene = scene;
     mSamples = samples;
+    return complete || Refused();
+}
+
+// Made on the first frame that needs it: a window composing every frame on
+// its own framebuffer never pays for its pixels.
+bool FrameTarget::MakePlain() {
+    if (mPlainFramebuffer != 0) {
+        return true;
+    }
+    const glm::ivec2 full(mWidth, mHeight);
+    glGenFramebuffers(1, &mPlainFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, mPlainFramebuffer);
+    Renderbuffer(mPlainColour, GL_RGBA8, 1, full);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mPlainColour);
+    // The overlay clears the depth it uses, and the scene's is done with by
+    // then: a single-sampled scene of the same size lends the overlay its
+    // depth buffer.
+    const bool ownDepth = mSamples > 1 || Scaled();
+    if (ownDepth) {
+        Renderbuffer(mPlainDepth, GL_DEPTH_COMPONENT24, 1, full);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              ownDepth ? mPlainDepth : mSceneDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete || Refused();
+}
+
+bool FrameTarget::Refused() {
+    if (!mFailed) {
+        Log::Error("Renderer: the driver refuses a " + std::to_string(mWidth) + "x" +
+                   std::to_string(mHeight) + " frame buffer with " + std::to_string(mSamples) + " samples");
+    }
+    mFailed = true;
+    Release();
+    return false;
+}
+
+bool FrameTarget::ComposeOnWindow(bool onWindow) {
+    if (onWindow) {
+        mComposed = 0;
+        return true;
+    }
+    if (!MakePlain()) {
+        return false;
+    }
+    mComposed = mPlainFramebuffer;
     return true;
 }
 
@@ -111,31 +137,14 @@ void FrameTarget::BindScene() const {
 
 void FrameTarget::Resolve() const {
     if (!Scaled()) {
-        Blit(mSceneFramebuffer, mScene, mPlainFramebuffer, mScene, GL_NEAREST);
+        Blit(mSceneFramebuffer, mScene, mComposed, mScene, GL_NEAREST);
     } else if (mSamples > 1) {
-        // Samples resolve only between buffers of one size.
         Blit(mSceneFramebuffer, mScene, mFilteredFramebuffer, mScene, GL_NEAREST);
-        Upscale();
+        Blit(mFilteredFramebuffer, mScene, mComposed, {mWidth, mHeight}, GL_LINEAR);
     } else {
-        Blit(mSceneFramebuffer, mScene, mPlainFramebuffer, {mWidth, mHeight}, GL_LINEAR);
+        Blit(mSceneFramebuffer, mScene, mComposed, {mWidth, mHeight}, GL_LINEAR);
     }
-    BindPlain();
-}
-
-void FrameTarget::BindFiltered() const {
-    if (!Scaled()) {
-        BindPlain();
-        return;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, mFilteredFramebuffer);
-    glViewport(0, 0, mScene.x, mScene.y);
-}
-
-void FrameTarget::Upscale() const {
-    if (Scaled()) {
-        Blit(mFilteredFramebuffer, mScene, mPlainFramebuffer, {mWidth, mHeight}, GL_LINEAR);
-    }
-    BindPlain();
+    BindComposed();
 }
 
 void FrameTarget::Blit(GLuint from, glm::ivec2 fromSize, GLuint to, glm::ivec2 toSize, GLenum filter) {
@@ -144,8 +153,8 @@ void FrameTarget::Blit(GLuint from, glm::ivec2 fromSize, GLuint to, glm::ivec2 t
     glBlitFramebuffer(0, 0, fromSize.x, fromSize.y, 0, 0, toSize.x, toSize.y, GL_COLOR_BUFFER_BIT, filter);
 }
 
-void FrameTarget::BindPlain() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, mPlainFramebuffer);
+void FrameTarget::BindComposed() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, mComposed);
     glViewport(0, 0, mWidth, mHeight);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace rr {
 namespace {
@@ -13,14 +14,18 @@ bool SameClip(const Quad& a, const Quad& b) {
     return a.clipped == b.clipped && (!a.clipped || (a.clipMin == b.clipMin && a.clipMax == b.clipMax));
 }
 
-// Whole pixels that any part of the clip rect touches.
-void Scissor(const Quad& quad) {
-    if (!quad.clipped) {
+// Whole pixels that any part of the clip rect touches, inside `within`.
+void Scissor(const Quad& quad, const std::optional<PixelRect>& within) {
+    if (!quad.clipped && !within) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const glm::ivec2 min(glm::floor(quad.clipMin));
-    const glm::ivec2 max(glm::ceil(quad.clipMax));
+    glm::ivec2 min = within ? within->min : glm::ivec2(std::numeric_limits<int>::min());
+    glm::ivec2 max = within ? within->max : glm::ivec2(std::numeric_limits<int>::max());
+    if (quad.clipped) {
+        min = glm::max(min, glm::ivec2(glm::floor(quad.clipMin)));
+        max = glm::min(max, glm::ivec2(glm::ceil(quad.clipMax)));
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(min.x, min.y, std::max(max.x - min.x, 0), std::max(max.y - min.y, 0));
 }
@@ -69,7 +74,7 @@ void OverlayRenderer::BindInstances(std::size_t offset) {
 }
 
 int OverlayRenderer::Draw(const QuadBatch& batch, std::size_t begin, std::size_t end, int width, int height,
-                          TextureCache& textures) {
+                          TextureCache& textures, const std::optional<PixelRect>& within) {
     if (begin >= end) {
         return 0;
     }
@@ -107,7 +112,7 @@ int OverlayRenderer::Draw(const QuadBatch& batch, std::size_t begin, std::size_t
         if (texture != 0) {
             textures.Bind(texture);
         }
-        Scissor(head);
+        Scissor(head, within);
         BindInstances((first - begin) * sizeof(QuadInstance));
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(last - first));
         ++drawCalls;

@@ -5,11 +5,18 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rr {
 
 class TextureCache;
+
+// Whole pixels from min (inclusive) to max (exclusive).
+struct PixelRect {
+    glm::ivec2 min{0};
+    glm::ivec2 max{0};
+};
 
 // Draws a QuadBatch over the bound framebuffer: each quad one instance of a
 // shader that computes rounded corners, outline and shadow from distances,
@@ -26,9 +33,10 @@ public:
     ~OverlayRenderer();
 
     // Draws the quads [begin, end) of batch in order over a framebuffer of
-    // width x height pixels; returns the draw calls made.
+    // width x height pixels, only inside `within` when given; returns the
+    // draw calls made.
     int Draw(const QuadBatch& batch, std::size_t begin, std::size_t end, int width, int height,
-             TextureCache& textures);
+             TextureCache& textures, const std::optional<PixelRect>& within = std::nullopt);
 
 private:
     struct QuadInstance {

@@ -357,6 +357,25 @@ void main() {
 }
 )";
 
+// The overlay's layer composited over the frame: a rect of pixels per
+// instance (0 min.xy max.xy), each pixel the layer's own, premultiplied.
+const std::string_view kLayerVertex = R"(#version 330 core
+layout(location = 0) in vec4 iRect;
+uniform vec2 uScreenSize;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    gl_Position = vec4(mix(iRect.xy, iRect.zw, corner) / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const std::string_view kLayerFragment = R"(#version 330 core
+uniform sampler2D uLayer;
+out vec4 outColour;
+void main() {
+    outColour = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 // Fast approximate anti-aliasing over the finished 3D image: one full-view
 // triangle. Where the luma of the four diagonal neighbours says there is an
 // edge, blend along it (two or four taps across the edge's direction), keeping

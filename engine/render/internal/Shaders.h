@@ -17,6 +17,8 @@ extern const std::string_view kParticleVertex;
 extern const std::string_view kParticleFragment;
 extern const std::string_view kOverlayVertex;
 extern const std::string_view kOverlayFragment;
+extern const std::string_view kLayerVertex;
+extern const std::string_view kLayerFragment;
 extern const std::string_view kFxaaVertex;
 extern const std::string_view kFxaaFragment;
 

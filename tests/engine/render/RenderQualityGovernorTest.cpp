@@ -34,17 +34,30 @@ Outcome RunPhases(const std::vector<Phase>& phases,
     return outcome;
 }
 
+// Frame times played through a governor, and the quality and the number of
+// changes they should leave.
+struct Sequence {
+    const char* name;
+    std::vector<Phase> phases;
+    RenderQuality last;
+    int changes;
+};
+
+void ExpectOutcomes(const std::vector<Sequence>& sequences, const RenderQualityGovernor::Rules& rules) {
+    for (const Sequence& c : sequences) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = RunPhases(c.phases, RenderQualityGovernor(rules));
+        EXPECT_FLOAT_EQ(outcome.last.scale, c.last.scale);
+        EXPECT_EQ(outcome.last.cheapShadows, c.last.cheapShadows);
+        EXPECT_EQ(outcome.changes, c.changes);
+    }
+}
+
 TEST(RenderQualityGovernorTest, FrameTimeSequencesAndTheQualityTheyLeave) {
-    struct Case {
-        const char* name;
-        std::vector<Phase> phases;
-        RenderQuality last;
-        int changes;
-    };
     // With the default rules: 20-frame windows judged by their median, a drop
     // above 18.3 ms aiming under 14.2 ms, a rise when the step above is
     // estimated under 12.5 ms.
-    const Case cases[] = {
+    const std::vector<Sequence> cases = {
         {"a machine that keeps up stays sharp", {{300, 10.0}}, {1.0f, false}, 0},
         {"a window short of full decides nothing", {{19, 60.0}}, {1.0f, false}, 0},
         {"a slow frame among fast ones is outvoted",
@@ -65,13 +78,22 @@ TEST(RenderQualityGovernorTest, FrameTimeSequencesAndTheQualityTheyLeave) {
         // 0.6 at 12 ms estimates 0.7 at 16.3 ms: no room, so no pumping.
         {"a rise estimated not to fit is not tried", {{22, 30.0}, {600, 12.0}}, {0.6f, true}, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome outcome = RunPhases(c.phases);
-        EXPECT_FLOAT_EQ(outcome.last.scale, c.last.scale);
-        EXPECT_EQ(outcome.last.cheapShadows, c.last.cheapShadows);
-        EXPECT_EQ(outcome.changes, c.changes);
-    }
+    ExpectOutcomes(cases, {});
+}
+
+// The window's governor also ends a window after a third of a second, so a
+// machine far too slow for the full picture leaves it after a few frames
+// instead of twenty; the median of at least five still outvotes one slow one.
+TEST(RenderQualityGovernorTest, AWindowAlsoEndsAfterItsTimeWithEnoughFrames) {
+    RenderQualityGovernor::Rules rules;
+    rules.windowSeconds = 20.0 * kBudget;
+    const std::vector<Sequence> cases = {
+        {"six frames of 60 ms make a third of a second: straight to the floor", {{6, 60.0}}, {0.5f, true}, 1},
+        {"fewer frames than the fewest decide nothing, however slow", {{4, 200.0}}, {1.0f, false}, 0},
+        {"one slow frame among the fewest is outvoted", {{1, 400.0}, {299, 10.0}}, {1.0f, false}, 0},
+        {"just over the budget drops as the count of frames would", {{20, 19.0}}, {0.8f, true}, 1},
+    };
+    ExpectOutcomes(cases, rules);
 }
 
 // A machine whose load comes and goes (another program, a second test run)

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextureRegistry.h"
+#include "engine/render/internal/Gl.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/Button.h"
@@ -18,9 +19,12 @@
 #include "engine/ui/UiModel.h"
 #include "engine/ui/UiParticles.h"
 
+#include <algorithm>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace rr {
 namespace {
@@ -319,9 +323,89 @@ TEST_F(RendererTest, AReducedQualityShrinksTheSceneAloneAndLeavesTheOverlayAsItW
         EXPECT_TRUE(ColourNear(frame, {9, 9}, {0, 1, 0}));
         if (c.mode == Antialiasing::Fxaa) {
             EXPECT_EQ(differing, 0) << "the quad and the plain ground around it are the full frame's";
+            if (c.quality.scale < 1.0f) {
+                const auto unfiltered = Renderer::Create({.antialiasing = Antialiasing::None});
+                ASSERT_NE(unfiltered, nullptr);
+                EXPECT_EQ(unfiltered->RenderToBitmap(kWidth, kHeight, c.quality).rgba, frame.rgba)
+                    << "a stretched scene is smoothed by its stretch alone, no filter pass before it";
+            }
             EXPECT_EQ(renderer->RenderToBitmap(kWidth, kHeight).rgba, full.rgba)
                 << "a full frame after a reduced one";
         }
+    }
+}
+
+// At a reduced quality the overlay is kept in a layer and redrawn only where
+// its quads changed. After each change the frame must be what a renderer
+// drawing that overlay for the first time shows (nothing stale left), and
+// within a level of the overlay drawn quad by quad at full quality.
+TEST_F(RendererTest, AtAReducedQualityTheOverlayIsRedrawnOnlyWhereItChanged) {
+    AddCamera({0, 0, -5}, {0, 0, 0}, glm::vec3(0.2f, 0.3f, 0.4f));
+    const std::uint32_t texture = TextureRegistry::Register(2, 1, 4, {255, 0, 0, 255, 0, 0, 255, 128});
+    std::vector<Quad> quads = {
+        {.min = {4, 70},
+         .max = {60, 92},
+         .colour = {1, 1, 1, 0.9f},
+         .cornerRadius = 6,
+         .outlineWidth = 2,
+         .outlineColour = {0, 0, 0, 1},
+         .shadowSize = 3,
+         .shadowColour = {0, 0, 0, 0.5f},
+         .shadowOffset = {0, -3}},
+        {.min = {10, 74}, .max = {30, 88}, .colour = {1, 1, 1, 1}, .texture = texture},
+        {.min = {8, 8}, .max = {20, 20}, .colour = {0, 1, 0, 0.6f}, .cornerRadius = 4, .rotation = 0.3f},
+    };
+    Renderer::SetOverlay([&quads](QuadBatch& batch) { batch.quads = quads; });
+    const RenderQuality reduced{0.5f, true};
+    const auto renderer = Renderer::Create();
+    ASSERT_NE(renderer, nullptr);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool reused;
+        bool wholeFrame; // redrawn whole rather than around the change
+    };
+    const Step steps[] = {
+        {"the first frame", [] {}, false, true},
+        {"the same quads", [] {}, true, false},
+        {"one quad moved", [&quads] { quads[2].min.y += 30, quads[2].max.y += 30; }, false, false},
+        {"a texture's pixels changed",
+         [texture] {
+             TextureRegistry::Update(texture, {0, 255, 0, 255, 0, 0, 0, 255});
+         },
+         false, false},
+        {"a quad added",
+         [&quads] {
+             quads.push_back({.min = {40, 10}, .max = {60, 30}, .colour = {1, 0, 1, 1}});
+         },
+         false, true},
+        {"a quad taken away", [&quads] { quads.erase(quads.begin()); }, false, true},
+        {"after a frame at full quality, which gave the layer back",
+         [&renderer] { renderer->RenderToBitmap(kWidth, kHeight); }, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const Bitmap frame = renderer->RenderToBitmap(kWidth, kHeight, reduced);
+        const RenderStats stats = renderer->LastStats();
+        EXPECT_EQ(stats.overlayReused, step.reused);
+        if (!step.reused) {
+            const int whole = kWidth * kHeight;
+            EXPECT_TRUE(step.wholeFrame
+                            ? stats.overlayRedrawnPixels == whole
+                            : stats.overlayRedrawnPixels > 0 && stats.overlayRedrawnPixels < whole / 2)
+                << stats.overlayRedrawnPixels << " pixels redrawn";
+        }
+        const auto fresh = Renderer::Create();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(frame.rgba, fresh->RenderToBitmap(kWidth, kHeight, reduced).rgba);
+        const Bitmap direct = fresh->RenderToBitmap(kWidth, kHeight);
+        int off = 0;
+        for (std::size_t i = 0; i < frame.rgba.size(); ++i) {
+            off += std::abs(static_cast<int>(frame.rgba[i]) - static_cast<int>(direct.rgba[i])) > 1 ? 1 : 0;
+        }
+        EXPECT_EQ(off, 0) << "channels more than a level from the overlay drawn quad by quad";
     }
 }
 
@@ -697,6 +781,67 @@ TEST_F(UiLayerRenderTest, MeshesAndParticlesUnderACanvasStayOutOfTheScene) {
     EXPECT_TRUE(ColourNear(Draw(), {32, 48}, kBlue)) << "the box at the scene's origin is the UI's";
     EXPECT_EQ(sRenderer->LastStats().meshes, 0);
     EXPECT_EQ(sRenderer->LastStats().particles, 0);
+}
+
+// The window's frame is composed on its own framebuffer where the overlay
+// needs no depth (no copy through the plain buffer), and through the plain
+// buffer where it does: either way it shows what a picture of it holds. The
+// window's format may round a blend its own way: the UI's soft edges may be
+// a level apart.
+TEST_F(UiLayerRenderTest, TheWindowShowsWhatAPictureOfTheFrameHolds) {
+    AddBox({0.5f, 2.2f, 0}, {1, 1, 1}, kUnlitRed); // in the scene, above the panel: FXAA has an edge
+    Transform& model = Rect(*panel, "Model", {8, 8}, {40, 40});
+    model.GetGameObject().AddComponent<UiModel>();
+    GameObject& crate = GetScene().CreateGameObject("Crate", &model);
+    crate.GetTransform().SetLocalScale(glm::vec3(30.0f));
+    crate.AddComponent<MeshRenderer>(std::make_shared<MeshData>(MeshLibrary::Box({1, 1, 1})), kUnlitRed);
+    Image(*panel, "Button", {-9, -13}, {21, 11}, {0, 1, 0});
+
+    // The window's pixels, top row first as in a Bitmap.
+    const auto shown = [] {
+        std::vector<unsigned char> rows(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        std::vector<unsigned char> image(rows.size());
+        const std::size_t row = static_cast<std::size_t>(kWidth) * 4;
+        for (std::size_t y = 0; y < static_cast<std::size_t>(kHeight); ++y) {
+            std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                        image.begin() + static_cast<std::ptrdiff_t>((kHeight - 1 - y) * row));
+        }
+        return image;
+    };
+    struct Case {
+        Antialiasing mode;
+        RenderQuality quality;
+        bool model;
+    };
+    const Case cases[] = {
+        {Antialiasing::Fxaa, {1.0f, false}, false}, {Antialiasing::Fxaa, {0.5f, true}, false},
+        {Antialiasing::Fxaa, {1.0f, false}, true},  {Antialiasing::Fxaa, {0.5f, true}, true},
+        {Antialiasing::Msaa, {1.0f, false}, false}, {Antialiasing::Msaa, {0.6f, true}, true},
+        {Antialiasing::None, {0.5f, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "antialiasing " << static_cast<int>(c.mode) << ", scale "
+                                          << c.quality.scale << (c.model ? ", a model in the UI" : ""));
+        model.GetGameObject().SetActive(c.model);
+        const auto renderer = Renderer::Create({.antialiasing = c.mode});
+        ASSERT_NE(renderer, nullptr);
+        const Bitmap picture = renderer->RenderToBitmap(kWidth, kHeight, c.quality);
+        ASSERT_FALSE(picture.Empty());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer->Render(kWidth, kHeight, c.quality);
+        EXPECT_EQ(renderer->LastStats().overlayModels, c.model ? 1 : 0);
+        const std::vector<unsigned char> window = shown();
+        int off = 0;
+        for (std::size_t i = 0; i < window.size(); ++i) {
+            off += std::abs(static_cast<int>(window[i]) - static_cast<int>(picture.rgba[i])) > 1 ? 1 : 0;
+        }
+        EXPECT_EQ(off, 0) << "channels more than one level from the picture's";
+    }
 }
 
 // One still particle of 1 unit on a holder scaled by 20: a 20-pixel soft
