@@ -119,6 +119,12 @@ bool FrameTarget::Refused() {
 }
 
 bool FrameTarget::ComposeOnWindow(bool onWindow) {
+#ifdef __EMSCRIPTEN__
+    // In the page a scene blitted straight into the canvas's drawing buffer
+    // comes out black, so the page composes on the plain buffer and copies
+    // that (one full-size copy more).
+    onWindow = false;
+#endif
     if (onWindow) {
         mComposed = 0;
         return true;
