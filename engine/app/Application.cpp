@@ -30,6 +30,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <random>
 #include <utility>
 
@@ -61,6 +64,19 @@ bool WriteFrame(Renderer& renderer, const std::filesystem::path& file, std::stri
     return frame.WritePng(file, outError);
 }
 
+// A level on another lot lets go of the last lot's scenery and builds its
+// own: megabytes of mesh buffers made and freed most levels. glibc raises its mmap
+// threshold to the size of each large block freed, so after the first lot
+// those buffers come from the main heap, where the smaller blocks that
+// outlive a level cut up the freed space and the heap keeps its high-water
+// mark resident (about 8 MiB over a long run). A fixed threshold gives
+// every large buffer its own mapping, handed back to the system when freed.
+void KeepLargeBuffersOutOfTheHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 } // namespace
 
 int Application::Main(int argc, const char* const* argv, const GameSetup& setup) {
@@ -74,6 +90,7 @@ int Application::Main(int argc, const char* const* argv, const GameSetup& setup)
         std::cout << LaunchOptions::HelpText();
         return 0;
     }
+    KeepLargeBuffersOutOfTheHeap();
     if (!options->headless && !options->screenshot && !HasDisplay()) {
         std::cerr << "ringroad: no display found (DISPLAY is not set); run with --headless\n";
         return 1;

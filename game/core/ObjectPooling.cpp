@@ -82,15 +82,35 @@ int ObjectPooling::LotSizeClass(std::string_view size) {
 }
 
 rr::Template ObjectPooling::GetLongCar(int set) const {
+    ReleaseOtherCarSkins(set);
     return CarOf(longCars, set, "long car skin");
 }
 
 rr::Template ObjectPooling::GetMediumCar(int set) const {
+    ReleaseOtherCarSkins(set);
     return CarOf(mediumCars, set, "medium car skin");
 }
 
 rr::Template ObjectPooling::GetShortCar(int set) const {
+    ReleaseOtherCarSkins(set);
     return CarOf(shortCars, set, "short car skin");
+}
+
+void ObjectPooling::ReleaseOtherCarSkins(int set) const {
+    const auto release = [set](const auto& list) {
+        const std::size_t kept =
+            set >= 0 && static_cast<std::size_t>(set) < list.size() ? static_cast<std::size_t>(set) : 0u;
+        for (std::size_t skin = 0; skin < list.size(); ++skin) {
+            if (skin != kept) {
+                for (const LazyTemplate& car : list[skin].cars) {
+                    car.Release();
+                }
+            }
+        }
+    };
+    release(longCars);
+    release(mediumCars);
+    release(shortCars);
 }
 
 rr::Template ObjectPooling::GetMan(int set) const {

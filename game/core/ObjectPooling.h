@@ -10,7 +10,11 @@
 // the loader gives each a builder and it is built when first asked for. An environment is the
 // heaviest template (its scenery mesh) and only one is shown at a time, so a
 // GetEnvi lets go of every other environment; asked for again, it is built
-// again, the same as before.
+// again, the same as before. Every car on the lot wears the player's one car
+// skin, so asking for a car lets go of the models of every other car skin
+// in all three lengths: a player who has won every skin holds the models of
+// the one driven, not of all fourteen. Levels and challenges stay built once
+// asked for (their number is fixed and each is small).
 //
 // Icons are texture ids of rr::TextureRegistry (0 = no texture): the shop and
 // prize cards show them as images, so an id is all they need.
@@ -97,4 +101,8 @@ public:
     std::uint32_t GetImgMan(int set) const;
     std::uint32_t GetImgEnvi(int set) const;
     std::uint32_t GetImgTrail(int set) const;
+
+private:
+    // Lets go of the car models of every skin but the one set reads as.
+    void ReleaseOtherCarSkins(int set) const;
 };

@@ -16,6 +16,14 @@ rr::Template Named(const std::string& name) {
     return rr::Template(rr::TemplateNode(name));
 }
 
+// An entry built on demand that counts its builds by name.
+LazyTemplate Counted(std::map<std::string, int>& builds, const std::string& name) {
+    return LazyTemplate(LazyTemplate::Builder([&builds, name] {
+        ++builds[name];
+        return Named(name);
+    }));
+}
+
 class ObjectPoolingTest : public ::testing::Test {
 protected:
     ObjectPoolingTest() {
@@ -88,13 +96,7 @@ TEST_F(ObjectPoolingTest, MissingContentIsLoggedNotRead) {
 // asked for, and let go of once another is: a shown lot holds one scenery.
 TEST_F(ObjectPoolingTest, EnviIsBuiltWhenAskedForAndReleasedWhenAnotherIs) {
     std::map<std::string, int> builds;
-    auto lazy = [&builds](const std::string& name) {
-        return LazyTemplate(LazyTemplate::Builder([&builds, name] {
-            ++builds[name];
-            return Named(name);
-        }));
-    };
-    pool->envis[0].envis = {lazy("a"), lazy("b")};
+    pool->envis[0].envis = {Counted(builds, "a"), Counted(builds, "b")};
     EXPECT_TRUE(builds.empty());
 
     EXPECT_EQ(pool->GetEnvi(kLotSizes[0].name, 0).Name(), "a");
@@ -110,6 +112,57 @@ TEST_F(ObjectPoolingTest, EnviIsBuiltWhenAskedForAndReleasedWhenAnotherIs) {
     EXPECT_EQ(b.Name(), "b");
     EXPECT_EQ(pool->GetEnvi(kLotSizes[1].name, 2).Name(), std::string(kLotSizes[1].name) + "/2");
     EXPECT_TRUE(pool->envis[1].envis[0].IsBuilt());
+}
+
+// Every car on the lot wears one skin: asking for a car lets go of every
+// other skin's models in all three lengths, so a player who wins skin after
+// skin holds one skin's models, not all of them; a skin asked for again is
+// built again, and an id outside the catalogue keeps skin 0 without
+// rebuilding it on every call.
+TEST_F(ObjectPoolingTest, OnlyTheCarSkinAskedForKeepsItsModelsBuilt) {
+    std::map<std::string, int> builds;
+    pool->longCars.assign(3, {});
+    pool->mediumCars.assign(3, {});
+    pool->shortCars.assign(3, {});
+    for (int skin = 0; skin < 3; ++skin) {
+        const std::string id = " " + std::to_string(skin);
+        pool->longCars[skin].cars = {Counted(builds, "long" + id)};
+        pool->mediumCars[skin].cars = {Counted(builds, "medium" + id)};
+        pool->shortCars[skin].cars = {Counted(builds, "short" + id)};
+    }
+    const auto builtModels = [this] {
+        int built = 0;
+        const auto count = [&built](const auto& list) {
+            for (const auto& record : list) {
+                for (const LazyTemplate& car : record.cars) {
+                    built += car.IsBuilt() ? 1 : 0;
+                }
+            }
+        };
+        count(pool->longCars);
+        count(pool->mediumCars);
+        count(pool->shortCars);
+        return built;
+    };
+    using Get = rr::Template (ObjectPooling::*)(int) const;
+    const struct {
+        Get get;
+        int skin;
+        const char* car;
+        int builtAfter;
+    } asks[] = {
+        {&ObjectPooling::GetLongCar, 0, "long 0", 1},     {&ObjectPooling::GetMediumCar, 0, "medium 0", 2},
+        {&ObjectPooling::GetShortCar, 1, "short 1", 1},   {&ObjectPooling::GetLongCar, 1, "long 1", 2},
+        {&ObjectPooling::GetLongCar, 2, "long 2", 1},     {&ObjectPooling::GetMediumCar, 7, "medium 0", 1},
+        {&ObjectPooling::GetMediumCar, 7, "medium 0", 1}, {&ObjectPooling::GetShortCar, 1, "short 1", 1},
+    };
+    rr::LogCapture log;
+    for (const auto& ask : asks) {
+        EXPECT_EQ((pool->*ask.get)(ask.skin).Name(), ask.car) << "skin " << ask.skin;
+        EXPECT_EQ(builtModels(), ask.builtAfter) << "after " << ask.car << " of skin " << ask.skin;
+    }
+    EXPECT_EQ(builds, (std::map<std::string, int>{
+                          {"long 0", 1}, {"long 1", 1}, {"long 2", 1}, {"medium 0", 2}, {"short 1", 2}}));
 }
 
 } // namespace
