@@ -90,7 +90,10 @@ std::string HeartCountDown::TimerLabel(float timeToDisplay) {
 
 bool HeartCountDown::SpendHeart(HeartCountDown* other, HeartScreens& screens,
                                 std::function<void()> continuation) {
-    if (ReadHeart() <= 0) {
+    // The pool as saved, not this display's last count: a heart may have come
+    // back while this display was closed, or the pool been written behind it.
+    const int hearts = ReadHeart();
+    if (hearts <= 0) {
         screens.OpenMoreLives();
         return false;
     }
@@ -101,7 +104,7 @@ bool HeartCountDown::SpendHeart(HeartCountDown* other, HeartScreens& screens,
             other->SaveHeart();
         }
     }
-    SetHeart(curHeart - 1);
+    SetHeart(hearts - 1);
     SetHeartOf(other, curHeart);
     StartCoroutine(AnimHeart(std::move(continuation)));
     return true;

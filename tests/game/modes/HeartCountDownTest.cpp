@@ -170,6 +170,45 @@ TEST_F(HeartTimeline, WithBothDisplaysShowingAnEndedPeriodGivesItsHeartOnce) {
     EXPECT_GT(Left(), 0.0f) << "the next period runs";
 }
 
+// A spend counts from the saved pool, not from the count a display last
+// showed: a heart given back while the race screen was closed, and a pool
+// written behind both displays (a test script's prefs-set, a restored save),
+// must never take the pool below zero or give a heart.
+TEST_F(HeartTimeline, ASpendCountsFromThePoolWhateverADisplayLastShowed) {
+    Launch();
+    challenge->SpendHeart(rush, screens, {});
+    challenge->SpendHeart(rush, screens, {});
+    ASSERT_EQ(Hearts(), 3);
+    Later(900.0);
+    loop->RunFrames(1);
+    ASSERT_EQ(Hearts(), 4);
+    rush->GetGameObject().SetActive(true);
+    loop->RunFrames(1);
+    EXPECT_EQ(rush->curHeartTxt->text, "4");
+    ASSERT_TRUE(rush->SpendHeart(challenge, screens, {}));
+    EXPECT_EQ(Hearts(), 3);
+
+    for (const int pool : {0, 2}) {
+        while (Hearts() > 0) {
+            challenge->SpendHeart(rush, screens, {});
+        }
+        prefs.SetInt("HEART", 5);
+        ASSERT_TRUE(challenge->SpendHeart(rush, screens, {}));
+        EXPECT_EQ(Hearts(), 4);
+        prefs.SetInt("HEART", pool);
+        const int offers = screens.moreLives;
+        if (pool == 0) {
+            EXPECT_FALSE(rush->SpendHeart(challenge, screens, {}));
+            EXPECT_EQ(screens.moreLives, offers + 1);
+            EXPECT_EQ(Hearts(), 0);
+        } else {
+            EXPECT_TRUE(rush->SpendHeart(challenge, screens, {}));
+            EXPECT_EQ(Hearts(), pool - 1);
+            EXPECT_EQ(challenge->GetHeart(), pool - 1) << "both displays show the pool";
+        }
+    }
+}
+
 TEST_F(HeartTimeline, ALongAbsenceWithTheGameClosedGivesBackOneHeart) {
     prefs.SetInt("HEART", 5);
     Launch();
