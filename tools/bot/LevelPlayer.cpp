@@ -361,6 +361,26 @@ bool LevelPlayer::RacePrizeShown() const {
     return std::find(dialogs.begin(), dialogs.end(), "dialogRacePrize") != dialogs.end();
 }
 
+bool LevelPlayer::DriveOnStoppedOnRoad() {
+    for (const json& car : mState.value("cars", json::array())) {
+        const std::string touch = car.value("touchStatus", "");
+        if (!car.value("isTurn", false) || car.value("isOut", false) ||
+            (touch != "Exit" && touch != "None")) {
+            continue;
+        }
+        const double along = car.value("dir", 1) == -1 ? -1.0 : 1.0;
+        const Vec2 drag = Heading(car["yaw"].get<double>()) * (2.0 * mLot.scale * along);
+        std::ostringstream command;
+        command << "drag " << car["path"].get<std::string>() << ' ' << drag.x << ' ' << drag.z;
+        const json answer = mGame.Send(command.str());
+        if (!answer.value("ok", false)) {
+            Fail("the game refused '" + command.str() + "': " + answer.dump());
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string LevelPlayer::AwaitWin() {
     const long long start = mGame.Frame();
     const bool normal = mState.value("mode", "") == "DEFAULT";
@@ -368,6 +388,9 @@ std::string LevelPlayer::AwaitWin() {
         const std::string win = mState.value("win", "none");
         if (normal ? win == "done" || RacePrizeShown() : win != "none") {
             return "";
+        }
+        if (!DriveOnStoppedOnRoad()) {
+            return mFailure;
         }
         // The win's 3 s pause runs once the last car is counted.
         const int frames = win == "waiting" ? 30 : 15;
