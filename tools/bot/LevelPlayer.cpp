@@ -339,11 +339,7 @@ std::optional<bool> LevelPlayer::TryLaunch() {
         return false;
     }
     const Vec2 drag = car->forward * (2.0 * mLot.scale * static_cast<double>(next.move.direction));
-    std::ostringstream command;
-    command << "drag " << car->path << ' ' << drag.x << ' ' << drag.z;
-    const json answer = mGame.Send(command.str());
-    if (!answer.value("ok", false)) {
-        Fail("the game refused '" + command.str() + "': " + answer.dump());
+    if (!Drag(car->path, drag)) {
         return std::nullopt;
     }
     mFlying.push_back({next.move, mGame.Frame(), onBeat});
@@ -361,6 +357,17 @@ bool LevelPlayer::RacePrizeShown() const {
     return std::find(dialogs.begin(), dialogs.end(), "dialogRacePrize") != dialogs.end();
 }
 
+bool LevelPlayer::Drag(const std::string& path, Vec2 drag) {
+    std::ostringstream command;
+    command << "drag " << path << ' ' << drag.x << ' ' << drag.z;
+    const json answer = mGame.Send(command.str());
+    if (!answer.value("ok", false)) {
+        Fail("the game refused '" + command.str() + "': " + answer.dump());
+        return false;
+    }
+    return true;
+}
+
 bool LevelPlayer::DriveOnStoppedOnRoad() {
     for (const json& car : mState.value("cars", json::array())) {
         const std::string touch = car.value("touchStatus", "");
@@ -370,11 +377,7 @@ bool LevelPlayer::DriveOnStoppedOnRoad() {
         }
         const double along = car.value("dir", 1) == -1 ? -1.0 : 1.0;
         const Vec2 drag = Heading(car["yaw"].get<double>()) * (2.0 * mLot.scale * along);
-        std::ostringstream command;
-        command << "drag " << car["path"].get<std::string>() << ' ' << drag.x << ' ' << drag.z;
-        const json answer = mGame.Send(command.str());
-        if (!answer.value("ok", false)) {
-            Fail("the game refused '" + command.str() + "': " + answer.dump());
+        if (!Drag(car["path"].get<std::string>(), drag)) {
             return false;
         }
     }

@@ -86,6 +86,9 @@ private:
     std::optional<bool> TryLaunch();
     // After the last car left the lot: every car counted out, the win.
     bool RacePrizeShown() const;
+    // Drags a car by drag (world units); false, with the failure, when the
+    // game refuses it.
+    bool Drag(const std::string& path, Vec2 drag);
     // A car that backs off a bump into a road piece is turned onto the ring,
     // and stops there when its bump ends (both write the car's state): a
     // player drags it on along the ring, and so does this. False on a failure.
