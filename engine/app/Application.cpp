@@ -5,6 +5,7 @@
 #include "engine/app/AutomationServer.h"
 #include "engine/app/EngineCommands.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/FramePacer.h"
 #include "engine/app/FramePump.h"
 #include "engine/app/FrameRateReport.h"
 #include "engine/app/ScriptFeed.h"
@@ -31,7 +32,6 @@
 #include <fstream>
 #include <iostream>
 #if defined(__GLIBC__)
-#include <malloc.h>
 #endif
 #include <random>
 #include <utility>
@@ -41,6 +41,10 @@ namespace {
 
 // Start-up is measured from here (static initialisation, before main).
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+double Seconds(std::chrono::steady_clock::time_point at) {
+    return std::chrono::duration<double>(at - kProgramStart).count();
+}
 
 bool HasDisplay() {
     if (FramePump::InBrowser()) {
@@ -64,19 +68,6 @@ bool WriteFrame(Renderer& renderer, const std::filesystem::path& file, std::stri
     return frame.WritePng(file, outError);
 }
 
-// A level on another lot lets go of the last lot's scenery and builds its
-// own: megabytes of mesh buffers made and freed most levels. glibc raises its mmap
-// threshold to the size of each large block freed, so after the first lot
-// those buffers come from the main heap, where the smaller blocks that
-// outlive a level cut up the freed space and the heap keeps its high-water
-// mark resident (about 8 MiB over a long run). A fixed threshold gives
-// every large buffer its own mapping, handed back to the system when freed.
-void KeepLargeBuffersOutOfTheHeap() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
-
 } // namespace
 
 int Application::Main(int argc, const char* const* argv, const GameSetup& setup) {
@@ -90,7 +81,6 @@ int Application::Main(int argc, const char* const* argv, const GameSetup& setup)
         std::cout << LaunchOptions::HelpText();
         return 0;
     }
-    KeepLargeBuffersOutOfTheHeap();
     if (!options->headless && !options->screenshot && !HasDisplay()) {
         std::cerr << "ringroad: no display found (DISPLAY is not set); run with --headless\n";
         return 1;
@@ -252,13 +242,18 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
         opened - std::chrono::duration_cast<Clock::duration>(
                      std::chrono::duration<double>(ApplicationSettings::TargetFrameSeconds()));
     FrameRateReport report;
-    bool measured = false; // the first frame's time is made up
+    FramePacer pacer;
+    // The report counts from the first frame the script leaves alone: its
+    // commands set the scene up (a level built, a dialog closed), and the
+    // report measures how that scene runs.
+    std::optional<Clock::time_point> measuringSince;
     FramePump::Run([&]() {
         if (!window.PumpEvents(&loop.GetPointerRouter()) || automation.QuitRequested()) {
             return false;
         }
         // The window stays open after the script's end, until it is closed.
-        if (const std::optional<std::string> line = script.NextLine()) {
+        const std::optional<std::string> line = script.NextLine();
+        if (line) {
             const std::string answer = automation.Execute(*line);
             if (!answer.empty()) {
                 std::cout << answer << std::endl;
@@ -270,24 +265,30 @@ int Application::RunWindow(const LaunchOptions& options, FrameLoop& loop, Automa
         const Clock::time_point now = Clock::now();
         const std::chrono::duration<double> delta = now - last;
         last = now;
-        if (std::exchange(measured, true)) {
-            report.Add(delta.count(), quality);
-        }
-        if (options.fpsReport && std::chrono::duration<double>(now - opened).count() >= *options.fpsReport) {
-            return false;
+        if (!measuringSince && !line) {
+            measuringSince = now;
+        } else if (measuringSince) {
+            const double measured = std::chrono::duration<double>(now - *measuringSince).count();
+            if (options.fpsReport && measured >= options.fpsSettle + *options.fpsReport) {
+                return false;
+            }
+            if (measured - delta.count() >= options.fpsSettle) { // began after the settling
+                report.Add(delta.count(), quality);
+            }
         }
         loop.RunFrame(static_cast<float>(delta.count()));
 
         // The work of the frame, not the pacing after it, tells whether the
         // machine keeps up.
-        const std::chrono::duration<double> spent = Clock::now() - last;
+        const Clock::time_point end = Clock::now();
+        const std::chrono::duration<double> spent = end - last;
         if (adaptive) {
             quality = governor.OnFrame(spent.count(), ApplicationSettings::TargetFrameSeconds());
         }
         // Vsync usually holds the frame; where it does not (or while
-        // minimised, or below the refresh rate) sleep out the rest of it
-        // rather than spin.
-        FramePump::Rest(ApplicationSettings::PacingSleep(spent.count()));
+        // minimised, or below the refresh rate) rest until the frame's
+        // deadline rather than spin.
+        FramePump::Rest(pacer.Rest(Seconds(last), Seconds(end), ApplicationSettings::TargetFrameSeconds()));
         return true;
     });
     loop.SetRenderer({});

@@ -21,10 +21,6 @@ public:
     static void SetTargetFrameRate(int framesPerSecond);
     // One frame at the target rate, in seconds.
     static double TargetFrameSeconds() { return 1.0 / sTargetFrameRate; }
-    // How long to sleep after a frame that took spentSeconds so the next one
-    // starts at the target rate; 0 when the frame took (within 1 ms) a whole
-    // target frame or more.
-    static double PacingSleep(double spentSeconds);
 
     static bool Vsync() { return sVsync; }
     static void SetVsync(bool on) { sVsync = on; }

@@ -1,5 +1,6 @@
 #include "engine/app/FrameLoop.h"
 
+#include "engine/base/FreedPages.h"
 #include "engine/timing/Time.h"
 
 #include <cassert>
@@ -51,6 +52,7 @@ void FrameLoop::RunFrame(double unscaledDelta) {
     mRoutines.ResumeAtEndOfFrame();
     mScene.FlushDestroyed();
     mScenes.RunPending();
+    FreedPages::GiveBackIfRequested();
     if (mAfterFrame) {
         mAfterFrame();
     }

@@ -70,6 +70,22 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             }
             return std::string_view(argv[++i]);
         };
+        // A count of seconds up to a day: from 0, or above 0 when zero means nothing.
+        const auto seconds = [&](bool zeroAllowed) -> std::optional<double> {
+            const auto text = value();
+            if (!text) {
+                return std::nullopt;
+            }
+            double parsed = 0.0;
+            if (!AutomationArgs::ParseDouble(*text, parsed) ||
+                !((zeroAllowed ? parsed >= 0.0 : parsed > 0.0) && parsed <= kMaxScreenshotAt)) {
+                outError = std::string(option) + " takes seconds " +
+                           (zeroAllowed ? "from 0 to 86400" : "above 0 up to 86400") + ", not '" +
+                           std::string(*text) + "'";
+                return std::nullopt;
+            }
+            return parsed;
+        };
         if (option == "--help" || option == "-h") {
             options.help = true;
         } else if (option == "--headless") {
@@ -118,30 +134,23 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             }
             options.screenshot = std::filesystem::path(*file);
         } else if (option == "--at") {
-            const auto text = value();
-            if (!text) {
+            const auto at = seconds(true);
+            if (!at) {
                 return std::nullopt;
             }
-            double seconds = 0.0;
-            if (!AutomationArgs::ParseDouble(*text, seconds) ||
-                !(seconds >= 0.0 && seconds <= kMaxScreenshotAt)) {
-                outError = "--at takes seconds from 0 to 86400, not '" + std::string(*text) + "'";
-                return std::nullopt;
-            }
-            options.screenshotAt = seconds;
+            options.screenshotAt = *at;
             atGiven = true;
         } else if (option == "--fps-report") {
-            const auto text = value();
-            if (!text) {
+            options.fpsReport = seconds(false);
+            if (!options.fpsReport) {
                 return std::nullopt;
             }
-            double seconds = 0.0;
-            if (!AutomationArgs::ParseDouble(*text, seconds) ||
-                !(seconds > 0.0 && seconds <= kMaxScreenshotAt)) {
-                outError = "--fps-report takes seconds above 0 up to 86400, not '" + std::string(*text) + "'";
+        } else if (option == "--fps-settle") {
+            const auto settle = seconds(true);
+            if (!settle) {
                 return std::nullopt;
             }
-            options.fpsReport = seconds;
+            options.fpsSettle = *settle;
         } else if (option == "--render-scale") {
             const auto text = value();
             if (!text) {
@@ -178,6 +187,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
         outError = "--fps-report measures the window; it goes with neither --headless nor --screenshot";
         return std::nullopt;
     }
+    if (options.fpsSettle > 0.0 && !options.fpsReport) {
+        outError = "--fps-settle goes with --fps-report SECONDS";
+        return std::nullopt;
+    }
     if (atGiven && !options.screenshot) {
         outError = "--at goes with --screenshot FILE";
         return std::nullopt;
@@ -194,8 +207,11 @@ std::string LaunchOptions::HelpText() {
            "  --size WxH        pixel size of the window or the screenshot (default 540x960)\n"
            "  --script FILE     read automation commands from FILE instead of stdin; in the window,\n"
            "                    one command per frame; with --screenshot, all before the shot\n"
-           "  --fps-report S    in the window: close after S seconds and print the frame rate,\n"
-           "                    frame-time percentiles and the 3D scene's render scale\n"
+           "  --fps-report S    in the window: from the first frame the script leaves idle, count\n"
+           "                    S seconds of frames, then close and print their rate, frame-time\n"
+           "                    percentiles and the 3D scene's render scale\n"
+           "  --fps-settle S    with --fps-report: leave the first S seconds of those frames out\n"
+           "                    (shaders compiling, the render scale adapting)\n"
            "  --render-scale S  in the window: draw the 3D scene at scale S (0.25 to 1) instead of\n"
            "                    following the frame rate\n"
            "  --seed N          seed of the random source (default 1 headless and\n"

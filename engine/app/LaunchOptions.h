@@ -34,9 +34,15 @@ struct LaunchOptions {
     // --size WxH: drawable size of the window or the screenshot (each side
     // kMinSide..kMaxSide); the Screen's default when absent.
     std::optional<Size> size;
-    // --fps-report SECONDS: the window closes after that many seconds and
-    // prints its frame rate, frame-time percentiles and render scale.
+    // --fps-report SECONDS: the window counts its frames from the first one
+    // the script (if any) leaves without a command, closes that many seconds
+    // later and prints their rate, frame-time percentiles and render scale.
     std::optional<double> fpsReport;
+    // --fps-settle SECONDS: with --fps-report, the frames of the first that
+    // many seconds of the count are left out of the report (the window
+    // warming up: shaders compiling, the render scale adapting), and the
+    // window closes that much later.
+    double fpsSettle = 0.0;
     // --render-scale S: the window draws its 3-D scene at this fixed scale
     // (0.25..1; full shadows at 1) instead of following the frame rate.
     std::optional<float> renderScale;

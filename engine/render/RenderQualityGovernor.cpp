@@ -1,6 +1,7 @@
 #include "engine/render/RenderQualityGovernor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rr {
 namespace {
@@ -8,7 +9,13 @@ namespace {
 constexpr float kScaleStep = 0.1f;
 constexpr float kReadableSide = 270.0f;
 constexpr float kLowestFloor = 0.25f;
-constexpr double kSlow = 1.1;   // a median over this share of the budget drops
+// Three frames in four must fit for the rate to hold; the slowest quarter
+// (a level built, a compile) is left out.
+constexpr double kJudgedShare = 0.75;
+// A judged frame over this share of the budget drops. A little over 1: a
+// frame held by vsync on a 59.94 Hz display reads just over a 60 fps
+// budget and must not count as slow.
+constexpr double kSlow = 1.05;
 constexpr double kFit = 0.85;   // a drop aims under this share
 constexpr double kRoomy = 0.75; // a rise must be estimated under this share
 
@@ -52,31 +59,33 @@ const RenderQuality& RenderQualityGovernor::OnFrame(double seconds, double budge
     if (!full && !longEnough) {
         return Quality();
     }
-    const auto middle = mWindow.begin() + static_cast<std::ptrdiff_t>(frames / 2);
-    std::nth_element(mWindow.begin(), middle, mWindow.end());
-    const double median = *middle;
+    // Nearest rank: the frame at or under which kJudgedShare of them lie.
+    const auto rank = static_cast<std::size_t>(std::ceil(kJudgedShare * static_cast<double>(frames)));
+    const auto judged = mWindow.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(rank, 1) - 1);
+    std::nth_element(mWindow.begin(), judged, mWindow.end());
+    const double judgedSeconds = *judged;
     mWindow.clear();
     mWindowSeconds = 0.0;
-    Judge(median, budgetSeconds);
+    Judge(judgedSeconds, budgetSeconds);
     return Quality();
 }
 
-void RenderQualityGovernor::Judge(double median, double budgetSeconds) {
+void RenderQualityGovernor::Judge(double judged, double budgetSeconds) {
     const std::size_t last = mSteps.size() - 1;
-    if (median > budgetSeconds * kSlow) {
+    if (judged > budgetSeconds * kSlow) {
         mCalm = 0;
         if (mStep == last) {
             return;
         }
         std::size_t target = mStep + 1;
-        while (target < last && median * CostRatio(mStep, target) > budgetSeconds * kFit) {
+        while (target < last && judged * CostRatio(mStep, target) > budgetSeconds * kFit) {
             ++target;
         }
         mCalmNeeded[mStep] = std::min(mCalmNeeded[mStep] * 2, std::max(1, mRules.maxCalmWindows));
         MoveTo(target);
         return;
     }
-    if (mStep > 0 && median * CostRatio(mStep, mStep - 1) <= budgetSeconds * kRoomy) {
+    if (mStep > 0 && judged * CostRatio(mStep, mStep - 1) <= budgetSeconds * kRoomy) {
         if (++mCalm >= mCalmNeeded[mStep - 1]) {
             MoveTo(mStep - 1);
         }

@@ -13,14 +13,18 @@ namespace rr {
 // Design note. Quality walks a ladder of steps: the full picture, then scene
 // scales 0.9, 0.8, ... down to the floor, each with cheap shadows (a soft
 // edge a few texels wide does not survive the smaller picture anyway). Frame
-// times are judged a window of frames at a time, by their median, so one slow
-// frame (a level being built, another process) decides nothing. A median over
-// the budget by more than 10 % drops as many steps as the estimated fill cost
-// (the scale squared) says are needed to come within 85 % of it. A step up is taken only when the step above
-// is estimated to fit within 75 % of the budget for several windows in a row, and every drop from a step
-// doubles the windows needed before it is tried again: a machine on the edge
-// settles instead of pumping the picture sharp and soft. The frames right
-// after a change are not counted (buffers are remade then).
+// times are judged a window of frames at a time, by the frame three in four
+// lie under: the rate holds only if most frames fit, and the slowest quarter
+// (a level being built, another process) decides nothing. A judged frame
+// over the budget by more than 5 % drops as many steps as the estimated fill
+// cost (the scale squared) says are needed to come within 85 % of it; the
+// estimate leaves out the costs no scale changes, so a step that still does
+// not fit drops again at the next window. A step up is taken only when the
+// step above is estimated to fit within 75 % of the budget for several
+// windows in a row, and every drop from a step doubles the windows needed
+// before it is tried again: a machine on the edge settles instead of pumping
+// the picture sharp and soft. The frames right after a change are not
+// counted (buffers are remade then).
 class RenderQualityGovernor {
 public:
     struct Rules {
@@ -53,7 +57,7 @@ public:
     const RenderQuality& Quality() const;
 
 private:
-    void Judge(double median, double budgetSeconds);
+    void Judge(double judged, double budgetSeconds);
     void MoveTo(std::size_t step);
     // Estimated frame cost of step `to` against step `from`.
     double CostRatio(std::size_t from, std::size_t to) const;

@@ -1,5 +1,7 @@
 #include "engine/scene/UnusedAssets.h"
 
+#include "engine/base/FreedPages.h"
+
 #include <vector>
 
 namespace rr {
@@ -35,6 +37,9 @@ std::size_t UnusedAssets::Unload() {
     std::size_t total = 0;
     for (std::size_t freed = SweepOnce(); freed > 0; freed = SweepOnce()) {
         total += freed;
+    }
+    if (total > 0) {
+        FreedPages::Request();
     }
     return total;
 }

@@ -49,6 +49,9 @@ struct Layout {
     float outer = 0.0f;   // asphalt beyond the lot edge
     float exitZ = 0.0f;   // centre line of the exit road
     float exitEnd = 0.0f; // x where the drawn exit road ends
+    // The biggest lot's camera stands so far off that a tree is a dozen
+    // pixels across on a 540-wide screen: its props get fewer facets.
+    bool distant = false;
 
     explicit Layout(int lotClass)
         : ring(RingGeometry::ForLot(kLotSizes[lotClass].columns, kLotSizes[lotClass].rows)) {
@@ -57,6 +60,7 @@ struct Layout {
         outer = RingGeometry::kTurnRadius + RingGeometry::kLaneWidth * 0.5f + 0.2f;
         exitZ = ring.LaneLine(3);
         exitEnd = -hw - RingGeometry::kExitLength;
+        distant = lotClass == static_cast<int>(kLotSizes.size()) - 1;
     }
     // Beyond the outer kerb: where the ground and the scenery begin.
     float Verge() const { return outer + kKerbWidth; }
@@ -221,9 +225,10 @@ float Unit(unsigned h) {
 }
 
 // The painted shadow under a prop: a disc a shade darker than the ground.
-void ContactShadow(rr::ModelBuilder& model, const EnvironmentTheme& theme, glm::vec3 at, float radius) {
+void ContactShadow(rr::ModelBuilder& model, const EnvironmentTheme& theme, glm::vec3 at, float radius,
+                   bool distant) {
     const glm::vec4 shade = C(theme.ground) * glm::vec4{0.72f, 0.74f, 0.8f, 1.0f};
-    model.Add(EnvironmentProps::Disc(),
+    model.Add(EnvironmentProps::Disc(distant),
               rr::PartPose{{at.x, kGroundY + 0.004f, at.z}, {}, {radius, 1.0f, radius}}, shade);
 }
 
@@ -276,8 +281,8 @@ SceneryMeshes BuildScenery(const Layout& l, int lotClass, int skin) {
                 continue;
             }
             const unsigned salt = Hash(i, static_cast<int>(yaw), seed);
-            EnvironmentProps::Add(theme.props[2], theme, {at, yaw, 0.9f, salt}, out);
-            ContactShadow(lit, theme, at, 0.25f);
+            EnvironmentProps::Add(theme.props[2], theme, {at, yaw, 0.9f, salt, l.distant}, out);
+            ContactShadow(lit, theme, at, 0.25f, l.distant);
         }
     };
     const float hx = l.hw + rowOut;
@@ -319,8 +324,8 @@ SceneryMeshes BuildScenery(const Layout& l, int lotClass, int skin) {
             const bool square = kind == PropKind::Building || kind == PropKind::Tower;
             const float yaw = square ? 0.0f : static_cast<float>(salt % 360);
             const float size = 0.85f + 0.3f * Unit(salt >> 8);
-            EnvironmentProps::Add(kind, theme, {at, yaw, size, salt}, out);
-            ContactShadow(lit, theme, at, (square ? 0.62f : 0.4f) * size);
+            EnvironmentProps::Add(kind, theme, {at, yaw, size, salt, l.distant}, out);
+            ContactShadow(lit, theme, at, (square ? 0.62f : 0.4f) * size, l.distant);
         }
     }
     return {Undersides(lit.Build()), Undersides(glow.Build())};

@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,32 +31,45 @@ rr::PartPose Part(const EnvironmentProps::Spot& spot, glm::vec3 offset, glm::vec
     return rr::PartPose{spot.at + turned, euler + glm::vec3{0.0f, spot.yaw, 0.0f}, scale * spot.size};
 }
 
+// Round parts seen from afar get fewer facets: a prop a few pixels across
+// looks the same, and the software rasteriser pays for every small triangle.
+int Facets(const EnvironmentProps::Spot& spot, int near) {
+    if (!spot.distant) {
+        return near;
+    }
+    return near <= 6 ? std::max(3, near - 1) : near * 3 / 4;
+}
+
+int Rings(const EnvironmentProps::Spot& spot, int near) {
+    return spot.distant ? std::max(2, near - 1) : near;
+}
+
 int Pick(unsigned salt, int a, int b) {
     return (salt >> 3) % 2 == 0 ? a : b;
 }
 
 void RoundTree(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelBuilder& m) {
-    m.Add(Cylinder(0.08f, 0.45f, 6, false, C(t.trunk)), Part(s, {0.0f, 0.22f, 0.0f}));
+    m.Add(Cylinder(0.08f, 0.45f, Facets(s, 6), false, C(t.trunk)), Part(s, {0.0f, 0.22f, 0.0f}));
     const glm::vec4 leaves = C(Pick(s.salt, t.foliage, t.foliage2));
-    m.Add(Sphere(0.36f, 6, 4, leaves), Part(s, {0.0f, 0.66f, 0.0f}));
+    m.Add(Sphere(0.36f, Facets(s, 6), Rings(s, 4), leaves), Part(s, {0.0f, 0.66f, 0.0f}));
     if (s.salt % 3 == 0) {
-        m.Add(Sphere(0.22f, 6, 3, leaves), Part(s, {0.2f, 0.9f, 0.08f}));
+        m.Add(Sphere(0.22f, Facets(s, 6), Rings(s, 3), leaves), Part(s, {0.2f, 0.9f, 0.08f}));
     }
 }
 
 void Pine(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelBuilder& m) {
-    m.Add(Cylinder(0.06f, 0.25f, 6, false, C(t.trunk)), Part(s, {0.0f, 0.12f, 0.0f}));
+    m.Add(Cylinder(0.06f, 0.25f, Facets(s, 6), false, C(t.trunk)), Part(s, {0.0f, 0.12f, 0.0f}));
     const glm::vec4 needles = C(Pick(s.salt, t.foliage, t.foliage2));
-    m.Add(Cone(0.42f, 0.5f, 8, true, needles), Part(s, {0.0f, 0.45f, 0.0f}));
-    m.Add(Cone(0.32f, 0.45f, 8, true, needles), Part(s, {0.0f, 0.72f, 0.0f}));
+    m.Add(Cone(0.42f, 0.5f, Facets(s, 8), true, needles), Part(s, {0.0f, 0.45f, 0.0f}));
+    m.Add(Cone(0.32f, 0.45f, Facets(s, 8), true, needles), Part(s, {0.0f, 0.72f, 0.0f}));
     // The top tier takes the accent: snow on a snowy theme.
-    m.Add(Cone(0.2f, 0.36f, 8, true, C(t.accent)), Part(s, {0.0f, 0.98f, 0.0f}));
+    m.Add(Cone(0.2f, 0.36f, Facets(s, 8), true, C(t.accent)), Part(s, {0.0f, 0.98f, 0.0f}));
 }
 
 void Palm(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelBuilder& m) {
     for (int piece = 0; piece < 2; ++piece) {
         const float k = static_cast<float>(piece);
-        m.Add(Cylinder(0.07f - 0.015f * k, 0.55f, 5, false, C(t.trunk)),
+        m.Add(Cylinder(0.07f - 0.015f * k, 0.55f, Facets(s, 5), false, C(t.trunk)),
               Part(s, {0.05f * k, 0.27f + 0.52f * k, 0.0f}, {0.0f, 0.0f, -8.0f * k}));
     }
     // Fronds are flat: seen from above, a leaf's edge never shows.
@@ -71,21 +85,22 @@ void Palm(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelB
 
 void Cactus(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelBuilder& m) {
     const glm::vec4 green = C(Pick(s.salt, t.foliage, t.foliage2));
-    m.Add(Capsule(0.13f, 0.9f, 6, 1, green), Part(s, {0.0f, 0.45f, 0.0f}));
-    m.Add(Capsule(0.07f, 0.36f, 5, 1, green), Part(s, {0.2f, 0.6f, 0.0f}));
+    m.Add(Capsule(0.13f, 0.9f, Facets(s, 6), 1, green), Part(s, {0.0f, 0.45f, 0.0f}));
+    m.Add(Capsule(0.07f, 0.36f, Facets(s, 5), 1, green), Part(s, {0.2f, 0.6f, 0.0f}));
     m.Add(Box({0.14f, 0.08f, 0.08f}, green), Part(s, {0.13f, 0.45f, 0.0f}));
     if (s.salt % 2 == 0) {
-        m.Add(Capsule(0.06f, 0.28f, 5, 1, green), Part(s, {-0.18f, 0.5f, 0.0f}));
+        m.Add(Capsule(0.06f, 0.28f, Facets(s, 5), 1, green), Part(s, {-0.18f, 0.5f, 0.0f}));
         m.Add(Box({0.12f, 0.07f, 0.07f}, green), Part(s, {-0.12f, 0.38f, 0.0f}));
     } else {
-        m.Add(Sphere(0.06f, 6, 3, C(0xFF8FAB)), Part(s, {0.0f, 0.92f, 0.0f}));
+        m.Add(Sphere(0.06f, Facets(s, 6), Rings(s, 3), C(0xFF8FAB)), Part(s, {0.0f, 0.92f, 0.0f}));
     }
 }
 
 void Rock(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelBuilder& m) {
-    m.Add(Sphere(0.3f, 6, 4, C(t.trunk)),
+    m.Add(Sphere(0.3f, Facets(s, 6), Rings(s, 4), C(t.trunk)),
           Part(s, {0.0f, 0.1f, 0.0f}, {0.0f, 20.0f, 0.0f}, {1.0f, 0.6f, 0.8f}));
-    m.Add(Sphere(0.18f, 6, 4, C(t.trunk)), Part(s, {0.3f, 0.06f, -0.12f}, {}, {1.0f, 0.7f, 0.9f}));
+    m.Add(Sphere(0.18f, Facets(s, 6), Rings(s, 4), C(t.trunk)),
+          Part(s, {0.3f, 0.06f, -0.12f}, {}, {1.0f, 0.7f, 0.9f}));
 }
 
 void Building(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, EnvironmentProps::Builders out) {
@@ -131,12 +146,13 @@ void Tower(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, Environme
 }
 
 void Lamp(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, EnvironmentProps::Builders out) {
-    out.lit.Add(Cylinder(0.035f, 1.0f, 5, false, C(kPostGrey)), Part(s, {0.0f, 0.5f, 0.0f}));
+    out.lit.Add(Cylinder(0.035f, 1.0f, Facets(s, 5), false, C(kPostGrey)), Part(s, {0.0f, 0.5f, 0.0f}));
     out.lit.Add(Box({0.06f, 0.05f, 0.26f}, C(kPostGrey)), Part(s, {0.0f, 1.0f, 0.1f}));
-    out.glow.Add(Sphere(0.09f, 6, 4, C(t.glow)), Part(s, {0.0f, 0.96f, 0.22f}));
+    out.glow.Add(Sphere(0.09f, Facets(s, 6), Rings(s, 4), C(t.glow)), Part(s, {0.0f, 0.96f, 0.22f}));
     if (t.IsDark()) {
         // The pool of light under the lamp, which sells the night.
-        out.glow.Add(EnvironmentProps::Disc(), Part(s, {0.0f, -0.014f, 0.0f}, {}, {0.3f, 1.0f, 0.3f}),
+        out.glow.Add(EnvironmentProps::Disc(s.distant),
+                     Part(s, {0.0f, -0.014f, 0.0f}, {}, {0.3f, 1.0f, 0.3f}),
                      glm::mix(C(t.ground), C(t.glow), 0.28f));
     }
 }
@@ -151,33 +167,37 @@ void Bench(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::Model
 
 void Bush(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelBuilder& m) {
     const glm::vec4 leaves = C(t.foliage2);
-    m.Add(Sphere(0.22f, 6, 4, leaves), Part(s, {-0.12f, 0.14f, 0.0f}));
-    m.Add(Sphere(0.18f, 6, 4, leaves), Part(s, {0.16f, 0.12f, 0.05f}));
+    m.Add(Sphere(0.22f, Facets(s, 6), Rings(s, 4), leaves), Part(s, {-0.12f, 0.14f, 0.0f}));
+    m.Add(Sphere(0.18f, Facets(s, 6), Rings(s, 4), leaves), Part(s, {0.16f, 0.12f, 0.05f}));
     // A few flowers in the accent colour.
     for (const glm::vec3 at : {glm::vec3{-0.1f, 0.34f, -0.12f}, glm::vec3{0.16f, 0.28f, -0.08f}}) {
-        m.Add(Sphere(0.05f, 4, 2, C(t.accent)), Part(s, at));
+        m.Add(Sphere(0.05f, Facets(s, 4), Rings(s, 2), C(t.accent)), Part(s, at));
     }
 }
 
 void Umbrella(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelBuilder& m) {
-    m.Add(Cylinder(0.025f, 0.8f, 5, false, C(kSnow)), Part(s, {0.0f, 0.4f, 0.0f}));
-    m.Add(Cone(0.48f, 0.2f, 8, true, C(Pick(s.salt, t.accent, t.kerbBand))), Part(s, {0.0f, 0.86f, 0.0f}));
+    m.Add(Cylinder(0.025f, 0.8f, Facets(s, 5), false, C(kSnow)), Part(s, {0.0f, 0.4f, 0.0f}));
+    m.Add(Cone(0.48f, 0.2f, Facets(s, 8), true, C(Pick(s.salt, t.accent, t.kerbBand))),
+          Part(s, {0.0f, 0.86f, 0.0f}));
     m.Add(Box({0.3f, 0.02f, 0.6f}, C(Pick(s.salt, t.kerbBand, t.accent))), Part(s, {0.3f, 0.01f, 0.1f}));
 }
 
 void Snowman(const EnvironmentTheme&, const EnvironmentProps::Spot& s, rr::ModelBuilder& m) {
-    m.Add(Sphere(0.22f, 8, 5, C(kSnow)), Part(s, {0.0f, 0.2f, 0.0f}));
-    m.Add(Sphere(0.16f, 8, 5, C(kSnow)), Part(s, {0.0f, 0.52f, 0.0f}));
-    m.Add(Sphere(0.11f, 7, 4, C(kSnow)), Part(s, {0.0f, 0.76f, 0.0f}));
-    m.Add(Cone(0.03f, 0.14f, 5, true, C(0xF77F00)), Part(s, {0.0f, 0.76f, -0.15f}, {-90.0f, 0.0f, 0.0f}));
-    m.Add(Cylinder(0.09f, 0.14f, 6, true, C(0x2B2D42)), Part(s, {0.0f, 0.91f, 0.0f}));
+    m.Add(Sphere(0.22f, Facets(s, 8), Rings(s, 5), C(kSnow)), Part(s, {0.0f, 0.2f, 0.0f}));
+    m.Add(Sphere(0.16f, Facets(s, 8), Rings(s, 5), C(kSnow)), Part(s, {0.0f, 0.52f, 0.0f}));
+    m.Add(Sphere(0.11f, Facets(s, 7), Rings(s, 4), C(kSnow)), Part(s, {0.0f, 0.76f, 0.0f}));
+    m.Add(Cone(0.03f, 0.14f, Facets(s, 5), true, C(0xF77F00)),
+          Part(s, {0.0f, 0.76f, -0.15f}, {-90.0f, 0.0f, 0.0f}));
+    m.Add(Cylinder(0.09f, 0.14f, Facets(s, 6), true, C(0x2B2D42)), Part(s, {0.0f, 0.91f, 0.0f}));
     m.Add(Box({0.26f, 0.05f, 0.08f}, C(0xE25A4F)), Part(s, {0.0f, 0.64f, 0.0f}));
 }
 
 void HayBale(const EnvironmentTheme& t, const EnvironmentProps::Spot& s, rr::ModelBuilder& m) {
-    m.Add(Cylinder(0.22f, 0.5f, 8, true, C(t.accent)), Part(s, {0.0f, 0.22f, 0.0f}, {0.0f, 0.0f, 90.0f}));
+    m.Add(Cylinder(0.22f, 0.5f, Facets(s, 8), true, C(t.accent)),
+          Part(s, {0.0f, 0.22f, 0.0f}, {0.0f, 0.0f, 90.0f}));
     if (s.salt % 2 == 0) {
-        m.Add(Cylinder(0.2f, 0.46f, 8, true, C(t.accent)), Part(s, {0.1f, 0.58f, 0.0f}, {0.0f, 0.0f, 90.0f}));
+        m.Add(Cylinder(0.2f, 0.46f, Facets(s, 8), true, C(t.accent)),
+              Part(s, {0.1f, 0.58f, 0.0f}, {0.0f, 0.0f, 90.0f}));
     }
 }
 
@@ -214,20 +234,25 @@ void EnvironmentProps::Add(PropKind kind, const EnvironmentTheme& theme, const S
     }
 }
 
-const rr::MeshData& EnvironmentProps::Disc() {
+const rr::MeshData& EnvironmentProps::Disc(bool distant) {
     // Only the top of a thin disc shows.
-    static const rr::MeshData disc = rr::ModelBuilder::Placed(Cylinder(1.0f, 0.004f, 10, true), {},
-                                                              {{0.0f, -1.0f, 0.0f},
-                                                               {1.0f, 0.0f, 0.0f},
-                                                               {-1.0f, 0.0f, 0.0f},
-                                                               {0.0f, 0.0f, 1.0f},
-                                                               {0.0f, 0.0f, -1.0f}});
-    return disc;
+    const auto top = [](int facets) {
+        return rr::ModelBuilder::Placed(Cylinder(1.0f, 0.004f, facets, true), {},
+                                        {{0.0f, -1.0f, 0.0f},
+                                         {1.0f, 0.0f, 0.0f},
+                                         {-1.0f, 0.0f, 0.0f},
+                                         {0.0f, 0.0f, 1.0f},
+                                         {0.0f, 0.0f, -1.0f}});
+    };
+    static const rr::MeshData near = top(10);
+    static const rr::MeshData far = top(6);
+    return distant ? far : near;
 }
 
 void EnvironmentProps::AddPumpkin(const Spot& spot, Builders out) {
-    out.lit.Add(Sphere(0.28f, 10, 6, C(0xF77F00)), Part(spot, {0.0f, 0.2f, 0.0f}, {}, {1.0f, 0.75f, 1.0f}));
-    out.lit.Add(Cylinder(0.035f, 0.12f, 5, true, C(0x386641)), Part(spot, {0.0f, 0.44f, 0.0f}));
+    out.lit.Add(Sphere(0.28f, Facets(spot, 10), Rings(spot, 6), C(0xF77F00)),
+                Part(spot, {0.0f, 0.2f, 0.0f}, {}, {1.0f, 0.75f, 1.0f}));
+    out.lit.Add(Cylinder(0.035f, 0.12f, Facets(spot, 5), true, C(0x386641)), Part(spot, {0.0f, 0.44f, 0.0f}));
     const glm::vec4 flame = C(0xFFD34D);
     for (const float x : {-0.1f, 0.1f}) {
         out.glow.Add(Box({0.08f, 0.07f, 0.03f}, flame), Part(spot, {x, 0.26f, -0.265f}));

@@ -16,6 +16,9 @@ public:
         float yaw = 0.0f;  // degrees
         float size = 1.0f; // 1: a tree about a lot cell across
         unsigned salt = 0; // picks among the theme's colours and shapes
+        // Seen from far off (a dozen pixels across on a phone): round parts
+        // get fewer facets.
+        bool distant = false;
     };
 
     // The meshes a prop adds to: lit surfaces, and glowing ones drawn unlit.
@@ -27,8 +30,8 @@ public:
     static void Add(PropKind kind, const EnvironmentTheme& theme, const Spot& spot, Builders out);
 
     // A flat disc of radius 1 on y = 0, facing up: pools of light and
-    // painted shadows.
-    static const rr::MeshData& Disc();
+    // painted shadows; with fewer facets when seen from far off.
+    static const rr::MeshData& Disc(bool distant);
 
     // A jack-o'-lantern: an orange ribbed ball, a stem and a glowing face
     // turned towards -z (the camera's side).

@@ -1,5 +1,7 @@
 #include "game/core/LazyTemplate.h"
 
+#include "engine/base/FreedPages.h"
+
 const rr::Template& LazyTemplate::Get() const {
     if (!mBuilt.IsValid() && mBuilder) {
         mBuilt = mBuilder();
@@ -12,7 +14,8 @@ bool LazyTemplate::Holds(const rr::Template& other) const {
 }
 
 void LazyTemplate::Release() const {
-    if (mBuilder) {
+    if (mBuilder && mBuilt.IsValid()) {
         mBuilt = rr::Template();
+        rr::FreedPages::Request();
     }
 }

@@ -26,6 +26,8 @@ figures_stamp_line() {
 # The window's --fps-report line on the 15x25 lot at rest (pedestrians
 # walking) at size $2 for $4 seconds, adapting its render scale ($3 adaptive)
 # or pinned at a scale ($3 a number); nothing when the build has no report.
+# FIGURES_FPS_SETTLE seconds (default none) go before the counted ones
+# (--fps-settle: builds older than that option print nothing with it).
 #   figures_fps_report GAME SIZE PIN SECONDS WORK [PREFIX...]
 figures_fps_report() {
   local game="$1" size="$2" pin="$3" seconds="$4" work="$5"
@@ -35,6 +37,7 @@ figures_fps_report() {
   data=$(mktemp -d "$work/data-fps.XXXXXX")
   local run=("$game" --size "$size" --data-dir "$data" --script "$work/lot.script" --fps-report "$seconds")
   [ "$pin" = adaptive ] || run+=(--render-scale "$pin")
+  [ -z "${FIGURES_FPS_SETTLE:-}" ] || run+=(--fps-settle "$FIGURES_FPS_SETTLE")
   DISPLAY="${DISPLAY:-:measure}" SDL_VIDEODRIVER=offscreen "$@" "${run[@]}" 2>/dev/null | grep '^fps-report:' || true
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/internal/MeshCache.h"
 
+#include "engine/base/FreedPages.h"
 #include "engine/render/RenderInstance.h"
 
 #include <algorithm>
@@ -46,7 +47,11 @@ std::size_t MeshCache::Sweep() {
             ++it;
         }
     }
-    return before - mEntries.size();
+    const std::size_t freed = before - mEntries.size();
+    if (freed > 0) {
+        FreedPages::Request();
+    }
+    return freed;
 }
 
 GpuMesh MeshCache::Upload(const MeshData& data) {

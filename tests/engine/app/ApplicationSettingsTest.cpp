@@ -13,28 +13,6 @@ protected:
     ~ApplicationSettingsTest() override { ApplicationSettings::Reset(); }
 };
 
-TEST_F(ApplicationSettingsTest, TheWindowSleepsOutTheRestOfATargetFrame) {
-    struct Case {
-        int target;
-        double spent;
-        double sleep;
-    };
-    const Case cases[] = {
-        {60, 0.004, 1.0 / 60 - 0.004},
-        {30, 0.004, 1.0 / 30 - 0.004},
-        {30, 0.017, 1.0 / 30 - 0.017},
-        {60, 0.0160, 0.0},            // under a millisecond left: not worth a sleep
-        {60, 0.030, 0.0},             // a slow frame: start the next at once
-        {0, 0.004, 1.0 / 60 - 0.004}, // zero or less is the default
-        {-1, 0.004, 1.0 / 60 - 0.004},
-    };
-    for (const Case& c : cases) {
-        ApplicationSettings::SetTargetFrameRate(c.target);
-        EXPECT_NEAR(ApplicationSettings::PacingSleep(c.spent), c.sleep, 1e-9)
-            << c.target << " fps, " << c.spent;
-    }
-}
-
 TEST_F(ApplicationSettingsTest, HeadlessFramesStayExactSixtiethsWhateverTheTarget) {
     ApplicationSettings::SetTargetFrameRate(30);
     FrameLoop loop;

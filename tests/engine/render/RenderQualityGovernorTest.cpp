@@ -54,9 +54,9 @@ void ExpectOutcomes(const std::vector<Sequence>& sequences, const RenderQualityG
 }
 
 TEST(RenderQualityGovernorTest, FrameTimeSequencesAndTheQualityTheyLeave) {
-    // With the default rules: 20-frame windows judged by their median, a drop
-    // above 18.3 ms aiming under 14.2 ms, a rise when the step above is
-    // estimated under 12.5 ms.
+    // With the default rules: 20-frame windows judged by the frame three in
+    // four lie under, a drop above 17.5 ms aiming under 14.2 ms, a rise when
+    // the step above is estimated under 12.5 ms.
     const std::vector<Sequence> cases = {
         {"a machine that keeps up stays sharp", {{300, 10.0}}, {1.0f, false}, 0},
         {"a window short of full decides nothing", {{19, 60.0}}, {1.0f, false}, 0},
@@ -64,8 +64,14 @@ TEST(RenderQualityGovernorTest, FrameTimeSequencesAndTheQualityTheyLeave) {
          {{9, 10.0}, {1, 90.0}, {10, 10.0}, {280, 10.0}},
          {1.0f, false},
          0},
+        {"a slow quarter of the frames is outvoted", {{15, 10.0}, {5, 90.0}, {280, 10.0}}, {1.0f, false}, 0},
+        // Their median fits, but three frames in ten miss: the rate does not hold.
+        {"more than a quarter slow drops though the median fits",
+         {{7, 12.0}, {3, 25.0}, {7, 12.0}, {3, 25.0}},
+         {0.7f, true},
+         1},
         {"just over the budget: 0.8 is estimated to fit", {{20, 19.0}}, {0.8f, true}, 1},
-        {"just under the drop threshold holds", {{300, 18.0}}, {1.0f, false}, 0},
+        {"just under the drop threshold holds", {{300, 17.0}}, {1.0f, false}, 0},
         {"three times the budget goes straight to the floor", {{20, 50.0}}, {0.5f, true}, 1},
         {"never below the floor, however slow", {{400, 200.0}}, {0.5f, true}, 1},
         // 0.5 at 8 ms estimates 0.6 at 11.5 ms: room to rise, three windows
@@ -83,7 +89,7 @@ TEST(RenderQualityGovernorTest, FrameTimeSequencesAndTheQualityTheyLeave) {
 
 // The window's governor also ends a window after a third of a second, so a
 // machine far too slow for the full picture leaves it after a few frames
-// instead of twenty; the median of at least five still outvotes one slow one.
+// instead of twenty; the judgement of at least five still outvotes one slow one.
 TEST(RenderQualityGovernorTest, AWindowAlsoEndsAfterItsTimeWithEnoughFrames) {
     RenderQualityGovernor::Rules rules;
     rules.windowSeconds = 20.0 * kBudget;

@@ -129,6 +129,7 @@ TEST(ScreenshotModeTest, CommandLineOfTheRenderingModes) {
         std::optional<LaunchOptions::Size> size;
         double at;
         std::optional<double> fpsReport = std::nullopt;
+        double fpsSettle = 0.0;
     };
     const Case cases[] = {
         {{"--screenshot", "a.png"}, nullptr, std::nullopt, 0.0},
@@ -177,6 +178,12 @@ TEST(ScreenshotModeTest, CommandLineOfTheRenderingModes) {
          "--fps-report measures the window; it goes with neither --headless nor --screenshot",
          std::nullopt,
          0.0},
+        {{"--fps-report", "10", "--fps-settle", "2"}, nullptr, std::nullopt, 0.0, 10.0, 2.0},
+        {{"--fps-settle", "2"}, "--fps-settle goes with --fps-report SECONDS", std::nullopt, 0.0},
+        {{"--fps-report", "10", "--fps-settle", "-1"},
+         "--fps-settle takes seconds from 0 to 86400, not '-1'",
+         std::nullopt,
+         0.0},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"ringroad"};
@@ -201,6 +208,7 @@ TEST(ScreenshotModeTest, CommandLineOfTheRenderingModes) {
         }
         EXPECT_DOUBLE_EQ(options->screenshotAt, c.at);
         EXPECT_EQ(options->fpsReport, c.fpsReport);
+        EXPECT_DOUBLE_EQ(options->fpsSettle, c.fpsSettle);
     }
 }
 
