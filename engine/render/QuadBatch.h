@@ -77,6 +77,10 @@ struct QuadBatch {
 
     // Whether object is a screen root or below one.
     bool Owns(const GameObject& object) const;
+    // Whether a quad hides every pixel of a width x height frame: a flat
+    // colour at full alpha with square corners and no outline, unturned,
+    // covering the frame (its clip too). Nothing drawn before it shows.
+    bool HidesFrame(int width, int height) const;
     void Clear();
 };
 

@@ -179,9 +179,6 @@ bool Renderer::Build() {
     mMeshes = std::make_unique<MeshCache>();
     mTextures = std::make_unique<TextureCache>();
     mTarget = std::make_unique<FrameTarget>();
-    if (mSettings.shadowMapSize > 0) {
-        mShadowMap = std::make_unique<ShadowMap>(mSettings.shadowMapSize);
-    }
     mDefaultLight = std::make_unique<Light>();
     glGenBuffers(1, &mInstanceBuffer);
     glGenVertexArrays(1, &mEmptyVertexArray);
@@ -196,6 +193,15 @@ Renderer::~Renderer() {
 void Renderer::Render(int width, int height, const RenderQuality& quality) {
     if (DrawFrame(width, height, quality, true) && !mTarget->ComposesOnWindow()) {
         mTarget->CopyTo(0);
+    }
+    // A swap flushes on a real display, but an offscreen window swaps a
+    // pbuffer, which does not, and a frame that never changes framebuffer
+    // (an overlay alone) would pile its draws into the software driver's
+    // queue frame after frame, tens of megabytes before it flushed them
+    // itself. Only then: a flush waits for the rasteriser, and the next
+    // frame's first framebuffer change flushes a frame with a scene anyway.
+    if (mStats.sceneHidden) {
+        glFlush();
     }
 }
 
@@ -224,9 +230,7 @@ Bitmap Renderer::RenderToBitmap(int width, int height, const RenderQuality& qual
 
 bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality, bool toWindow) {
     mStats = {};
-    const float scale = std::clamp(quality.scale, 0.0f, 1.0f);
-    mStats.sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(width, height) * scale)));
-    if (width <= 0 || height <= 0 || !mTarget->Prepare(width, height, mStats.sceneSize, mSettings.samples)) {
+    if (width <= 0 || height <= 0) {
         return false;
     }
     if (++mFrames % kSweepInterval == 0) {
@@ -235,6 +239,21 @@ bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality, bo
     mQuads.Clear();
     if (const OverlayBuilder& build = OverlayHook()) {
         build(mQuads);
+    }
+    // A full-screen panel (a splash, a loading screen) hides the scene: a
+    // shown frame is then the overlay alone, and neither the scene's buffers
+    // nor its shadow map are made for it.
+    if (toWindow && mQuads.models.empty() && mQuads.HidesFrame(width, height) &&
+        mTarget->ComposeOverlayOnWindow(width, height)) {
+        mStats.sceneHidden = true;
+        DrawOverlay(width, height, false);
+        glBindVertexArray(0);
+        return true;
+    }
+    const float scale = std::clamp(quality.scale, 0.0f, 1.0f);
+    mStats.sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(width, height) * scale)));
+    if (!mTarget->Prepare(width, height, mStats.sceneSize, mSettings.samples)) {
+        return false;
     }
     // The overlay's models are drawn against a depth buffer, which the
     // window's framebuffer does not have.
@@ -591,10 +610,11 @@ void Renderer::BuildBatches() {
 
 // Cheap shadows draw a map of half the side: a quarter of the fill each time
 // a moving car or pedestrian makes it redraw, the cost that does not shrink
-// with the render scale.
+// with the render scale. The map is made by the first frame that draws the
+// scene: a window that opens on a full-screen panel holds none.
 void Renderer::FitShadowMapSide(bool cheap) {
     const int side = cheap ? mSettings.shadowMapSize / 2 : mSettings.shadowMapSize;
-    if (!mShadowMap || mShadowMap->Size() == side) {
+    if (side <= 0 || (mShadowMap && mShadowMap->Size() == side)) {
         return;
     }
     mShadowMap = std::make_unique<ShadowMap>(side);

@@ -57,7 +57,8 @@ struct RenderStats {
     bool overlayReused = false;   // composited from its layer as an earlier frame left it
     int overlayRedrawnPixels = 0; // of that layer, where the overlay changed
     std::size_t triangles = 0;
-    glm::ivec2 sceneSize{0}; // pixels of the 3D passes (the frame's, at full scale)
+    glm::ivec2 sceneSize{0};  // pixels of the 3D passes (the frame's, at full scale)
+    bool sceneHidden = false; // an opaque full-frame quad hid it: no 3D pass ran
 };
 
 // Draws the scene as Camera::Main() sees it, then the 2D overlay.

@@ -136,6 +136,19 @@ bool FrameTarget::ComposeOnWindow(bool onWindow) {
     return true;
 }
 
+bool FrameTarget::ComposeOverlayOnWindow(int width, int height) {
+#ifdef __EMSCRIPTEN__
+    (void)width;
+    (void)height;
+    return false;
+#else
+    mComposed = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    return true;
+#endif
+}
+
 void FrameTarget::BindScene() const {
     glBindFramebuffer(GL_FRAMEBUFFER, mSceneFramebuffer);
     glViewport(0, 0, mScene.x, mScene.y);

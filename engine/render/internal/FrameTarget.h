@@ -48,6 +48,11 @@ public:
     // overlay needs no depth buffer. Set after Prepare, each frame; false
     // (logged once) when the plain buffer is needed and refused.
     bool ComposeOnWindow(bool onWindow);
+    // Binds the window's framebuffer, cleared, for a frame that is all
+    // overlay (an opaque panel hides the scene): no scene buffer is drawn,
+    // nor made. False in the page, whose canvas is composed through the
+    // plain buffer; the frame then takes the usual way.
+    bool ComposeOverlayOnWindow(int width, int height);
     bool ComposesOnWindow() const { return mComposed == 0; }
 
 private:

@@ -708,6 +708,28 @@ protected:
         return settings;
     }
 
+    // Channels of the window's pixels more than one level from the
+    // picture's (the window's format may round a blend its own way).
+    static int ChannelsOffThePicture(const Bitmap& picture) {
+        std::vector<unsigned char> rows(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        // GL's rows are bottom first, a Bitmap's top first.
+        const std::size_t row = static_cast<std::size_t>(kWidth) * 4;
+        int off = 0;
+        for (std::size_t y = 0; y < static_cast<std::size_t>(kHeight); ++y) {
+            const std::size_t flipped = (static_cast<std::size_t>(kHeight) - 1 - y) * row;
+            for (std::size_t i = 0; i < row; ++i) {
+                off += std::abs(static_cast<int>(rows[y * row + i]) -
+                                static_cast<int>(picture.rgba[flipped + i])) > 1
+                           ? 1
+                           : 0;
+            }
+        }
+        return off;
+    }
+
     Transform* panel = nullptr;
 };
 
@@ -797,20 +819,6 @@ TEST_F(UiLayerRenderTest, TheWindowShowsWhatAPictureOfTheFrameHolds) {
     crate.AddComponent<MeshRenderer>(std::make_shared<MeshData>(MeshLibrary::Box({1, 1, 1})), kUnlitRed);
     Image(*panel, "Button", {-9, -13}, {21, 11}, {0, 1, 0});
 
-    // The window's pixels, top row first as in a Bitmap.
-    const auto shown = [] {
-        std::vector<unsigned char> rows(static_cast<std::size_t>(kWidth) * kHeight * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        std::vector<unsigned char> image(rows.size());
-        const std::size_t row = static_cast<std::size_t>(kWidth) * 4;
-        for (std::size_t y = 0; y < static_cast<std::size_t>(kHeight); ++y) {
-            std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y * row), row,
-                        image.begin() + static_cast<std::ptrdiff_t>((kHeight - 1 - y) * row));
-        }
-        return image;
-    };
     struct Case {
         Antialiasing mode;
         RenderQuality quality;
@@ -835,12 +843,50 @@ TEST_F(UiLayerRenderTest, TheWindowShowsWhatAPictureOfTheFrameHolds) {
         glClear(GL_COLOR_BUFFER_BIT);
         renderer->Render(kWidth, kHeight, c.quality);
         EXPECT_EQ(renderer->LastStats().overlayModels, c.model ? 1 : 0);
-        const std::vector<unsigned char> window = shown();
-        int off = 0;
-        for (std::size_t i = 0; i < window.size(); ++i) {
-            off += std::abs(static_cast<int>(window[i]) - static_cast<int>(picture.rgba[i])) > 1 ? 1 : 0;
-        }
-        EXPECT_EQ(off, 0) << "channels more than one level from the picture's";
+        EXPECT_EQ(ChannelsOffThePicture(picture), 0) << "channels more than one level from the picture's";
+    }
+}
+
+// A splash or a loading screen covers the frame with one opaque panel: the
+// window then shows the overlay alone, without drawing the scene under it,
+// and still what a picture of the frame holds. Anything the scene could show
+// through draws it.
+TEST_F(UiLayerRenderTest, AnOpaquePanelOverTheWholeFrameHidesTheScene) {
+    AddBox({0.0f, 0.0f, 0}, {1, 1, 1}, kUnlitRed);
+    rr::Image& image = *panel->GetGameObject().GetComponent<rr::Image>();
+    RectTransform& rect = *panel->GetGameObject().GetComponent<RectTransform>();
+    Transform& model = Rect(*panel, "Model", {8, 8}, {20, 20});
+    model.GetGameObject().AddComponent<UiModel>();
+    struct Case {
+        const char* name;
+        glm::vec2 size;
+        float alpha;
+        bool model;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"the whole frame, opaque", {kWidth, kHeight}, 1.0f, false, true},
+        {"beyond the frame, opaque", {kWidth + 20, kHeight + 20}, 1.0f, false, true},
+        {"a margin of the scene round it", {kWidth - 4, kHeight}, 1.0f, false, false},
+        {"see-through", {kWidth, kHeight}, 0.9f, false, false},
+        {"a model in the UI needs the depth buffer", {kWidth, kHeight}, 1.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rect.sizeDelta = c.size;
+        image.colour.a = c.alpha;
+        model.GetGameObject().SetActive(c.model);
+        const auto renderer = Renderer::Create({});
+        ASSERT_NE(renderer, nullptr);
+        const Bitmap picture = renderer->RenderToBitmap(kWidth, kHeight, {1.0f, false});
+        ASSERT_FALSE(picture.Empty());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer->Render(kWidth, kHeight, {1.0f, false});
+        EXPECT_EQ(renderer->LastStats().sceneHidden, c.hidden);
+        EXPECT_EQ(renderer->LastStats().meshes, c.hidden ? 0 : 1);
+        EXPECT_EQ(ChannelsOffThePicture(picture), 0) << "channels more than one level from the picture's";
     }
 }
 
