@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/base/FreedPages.h"
 #include "engine/base/Log.h"
 #include "engine/render/CameraBackground.h"
 #include "engine/render/Light.h"
@@ -172,6 +173,10 @@ bool Renderer::Build() {
         !mOverlayLayer || !mParticles) {
         return false; // each logged its own line
     }
+    // Every program the renderer draws with is linked by now: the compiler's
+    // own state (a software driver's GLSL built-ins, some 6 MB) can go.
+    glReleaseShaderCompiler();
+    FreedPages::Request();
     mMeshProgram->Use();
     mMeshProgram->Set("uTexture", 0);
     mMeshProgram->Set("uShadowMap", 1);
