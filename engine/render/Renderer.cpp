@@ -33,6 +33,11 @@ namespace {
 // Frames between releases of GPU meshes whose MeshData is gone.
 constexpr std::uint64_t kSweepInterval = 120;
 
+// Where a variant of the mesh program sits in Renderer::mMeshPrograms.
+std::size_t MeshVariant(bool cheapShadows, bool glossy) {
+    return (cheapShadows ? 1U : 0U) | (glossy ? 2U : 0U);
+}
+
 Renderer::OverlayBuilder& OverlayHook() {
     static Renderer::OverlayBuilder hook;
     return hook;
@@ -161,7 +166,19 @@ bool Renderer::Build() {
                             ? std::clamp(mSettings.samples, 1, std::max(1, static_cast<int>(maxSamples)))
                             : 1;
 
-    mMeshProgram = GlProgram::Create("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+    for (const bool cheapShadows : {false, true}) {
+        for (const bool glossy : {false, true}) {
+            std::vector<std::string_view> defines;
+            if (cheapShadows) {
+                defines.push_back("CHEAP_SHADOWS");
+            }
+            if (glossy) {
+                defines.push_back("GLOSSY");
+            }
+            mMeshPrograms[MeshVariant(cheapShadows, glossy)] = GlProgram::Create(
+                "mesh", shaders::kMeshVertex, ShaderWithDefines(shaders::kMeshFragment, defines));
+        }
+    }
     mDepthProgram = GlProgram::Create("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
     mBackgroundProgram =
         GlProgram::Create("background", shaders::kBackgroundVertex, shaders::kBackgroundFragment);
@@ -169,17 +186,19 @@ bool Renderer::Build() {
     mOverlay = OverlayRenderer::Create();
     mOverlayLayer = OverlayLayer::Create();
     mParticles = ParticleRenderer::Create();
-    if (!mMeshProgram || !mDepthProgram || !mBackgroundProgram || !mFxaaProgram || !mOverlay ||
-        !mOverlayLayer || !mParticles) {
+    if (std::ranges::any_of(mMeshPrograms, [](const auto& program) { return !program; }) || !mDepthProgram ||
+        !mBackgroundProgram || !mFxaaProgram || !mOverlay || !mOverlayLayer || !mParticles) {
         return false; // each logged its own line
     }
     // Every program the renderer draws with is linked by now: the compiler's
     // own state (a software driver's GLSL built-ins, some 6 MB) can go.
     glReleaseShaderCompiler();
     FreedPages::Request();
-    mMeshProgram->Use();
-    mMeshProgram->Set("uTexture", 0);
-    mMeshProgram->Set("uShadowMap", 1);
+    for (const auto& program : mMeshPrograms) {
+        program->Use();
+        program->Set("uTexture", 0);
+        program->Set("uShadowMap", 1);
+    }
 
     mMeshes = std::make_unique<MeshCache>();
     mTextures = std::make_unique<TextureCache>();
@@ -297,13 +316,12 @@ bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality, bo
     mTarget->BindScene();
     ClearScene(background);
     if (camera != nullptr) {
-        UseMeshProgram(eye, lightDirection, light, shadows, quality.cheapShadows);
-        DrawMeshes(mOpaque);
+        UseMeshPrograms(eye, lightDirection, light, shadows, quality.cheapShadows);
+        DrawMeshes(mOpaque, false);
     }
     // After the opaque surfaces, so that only the sky that shows is shaded.
     DrawBackground(background);
     if (camera != nullptr) {
-        mMeshProgram->Use();
         DrawBlended();
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
@@ -323,24 +341,28 @@ bool Renderer::DrawFrame(int width, int height, const RenderQuality& quality, bo
     return true;
 }
 
-void Renderer::UseMeshProgram(const Eye& eye, glm::vec3 lightDirection, const Light& light, bool shadows,
-                              bool cheapShadows) {
-    GlProgram& program = *mMeshProgram;
-    program.Use();
-    program.Set("uViewProjection", eye.viewProjection);
-    program.Set("uCameraPosition", eye.position);
-    program.Set("uLightDirection", lightDirection);
-    program.Set("uLightColour", light.colour * light.intensity);
-    program.Set("uSkyAmbient", light.skyAmbient);
-    program.Set("uGroundAmbient", light.groundAmbient);
-    program.Set("uShadowStrength", shadows ? std::clamp(light.shadowStrength, 0.0f, 1.0f) : 0.0f);
+void Renderer::UseMeshPrograms(const Eye& eye, glm::vec3 lightDirection, const Light& light, bool shadows,
+                               bool cheapShadows) {
+    mCheapShading = cheapShadows || !shadows;
+    for (const bool glossy : {false, true}) {
+        GlProgram& program = MeshProgram(mCheapShading, glossy);
+        program.Use();
+        program.Set("uViewProjection", eye.viewProjection);
+        program.Set("uCameraPosition", eye.position);
+        program.Set("uLightDirection", lightDirection);
+        program.Set("uLightColour", light.colour * light.intensity);
+        program.Set("uSkyAmbient", light.skyAmbient);
+        program.Set("uGroundAmbient", light.groundAmbient);
+        program.Set("uShadowStrength", shadows ? std::clamp(light.shadowStrength, 0.0f, 1.0f) : 0.0f);
+        if (mShadowMap) {
+            program.Set("uShadowMatrix", mShadowMap->WorldToShadow());
+            program.Set("uNormalOffset", mShadowMap->TexelWorldSize() * 1.5f);
+            const float step = mSettings.shadowSoftness / static_cast<float>(mShadowMap->Size());
+            program.Set("uShadowTexel", glm::vec2(step));
+        }
+    }
     if (mShadowMap) {
         mShadowMap->BindTexture(1);
-        program.Set("uShadowMatrix", mShadowMap->WorldToShadow());
-        program.Set("uNormalOffset", mShadowMap->TexelWorldSize() * 1.5f);
-        const float step = mSettings.shadowSoftness / static_cast<float>(mShadowMap->Size());
-        program.Set("uShadowTexel", glm::vec2(step));
-        program.Set("uCheapShadows", cheapShadows ? 1 : 0);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -348,7 +370,10 @@ void Renderer::UseMeshProgram(const Eye& eye, glm::vec3 lightDirection, const Li
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // MeshData's winding
-    program.Set("uBlended", 0);
+}
+
+GlProgram& Renderer::MeshProgram(bool cheapShadows, bool glossy) const {
+    return *mMeshPrograms[MeshVariant(cheapShadows, glossy)];
 }
 
 // Blended surfaces back to front over the opaque ones, leaving blending on,
@@ -359,8 +384,7 @@ void Renderer::DrawBlended() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // the shaders write premultiplied colour
     glDepthMask(GL_FALSE);
-    mMeshProgram->Set("uBlended", 1);
-    DrawMeshes(mBlended);
+    DrawMeshes(mBlended, true);
     glDisable(GL_CULL_FACE);
 }
 
@@ -430,8 +454,8 @@ void Renderer::DrawOverlayModel(const OverlayModel& model, int width, int height
     glScissor(from.x, from.y, to.x - from.x, to.y - from.y);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    UseMeshProgram(eye, glm::normalize(model.lightDirection), *mDefaultLight, false);
-    DrawMeshes(mOpaque);
+    UseMeshPrograms(eye, glm::normalize(model.lightDirection), *mDefaultLight, false, false);
+    DrawMeshes(mOpaque, false);
     DrawBlended();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -722,10 +746,16 @@ void Renderer::DrawBackground(const CameraBackground* background) {
     ++mStats.drawCalls;
 }
 
-void Renderer::DrawMeshes(const std::vector<Batch>& batches) {
-    GlProgram& program = *mMeshProgram;
+void Renderer::DrawMeshes(const std::vector<Batch>& batches, bool blended) {
+    const GlProgram* current = nullptr;
     std::uint32_t boundTexture = 0;
     for (const Batch& batch : batches) {
+        GlProgram& program = MeshProgram(mCheapShading, batch.gloss > 0.0f);
+        if (&program != current) {
+            program.Use();
+            program.Set("uBlended", blended ? 1 : 0);
+            current = &program;
+        }
         program.Set("uUnlit", batch.unlit ? 1 : 0);
         program.Set("uReceiveShadows", batch.receiveShadows ? 1 : 0);
         program.Set("uGloss", batch.gloss);

@@ -5,6 +5,7 @@
 #include "engine/render/RenderInstance.h"
 #include "engine/render/RenderQuality.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -137,8 +138,11 @@ private:
     void CollectMeshes(const std::vector<MeshRenderer*>& renderers, const Eye& eye,
                        const OverlayModel* model);
     void BuildBatches();
-    void UseMeshProgram(const Eye& eye, glm::vec3 lightDirection, const Light& light, bool shadows,
-                        bool cheapShadows = false);
+    // Sets the pass's uniforms on the variants it draws with (cheap
+    // shadows, or none, take the one-comparison variant) and the state of
+    // opaque drawing.
+    void UseMeshPrograms(const Eye& eye, glm::vec3 lightDirection, const Light& light, bool shadows,
+                         bool cheapShadows);
     void DrawBlended();
     void DrawOverlay(int width, int height, bool stretched);
     void DrawOverlayModel(const OverlayModel& model, int width, int height);
@@ -147,7 +151,8 @@ private:
     void DrawShadowCasters(glm::vec3 lightDirection);
     void ClearScene(const CameraBackground* background);
     void DrawBackground(const CameraBackground* background);
-    void DrawMeshes(const std::vector<Batch>& batches);
+    GlProgram& MeshProgram(bool cheapShadows, bool glossy) const;
+    void DrawMeshes(const std::vector<Batch>& batches, bool blended);
     void FinishScene(bool stretched);
 
     RendererSettings mSettings;
@@ -159,7 +164,10 @@ private:
     std::unique_ptr<OverlayRenderer> mOverlay;
     std::unique_ptr<OverlayLayer> mOverlayLayer;
     std::unique_ptr<ParticleRenderer> mParticles;
-    std::unique_ptr<GlProgram> mMeshProgram;
+    // The mesh program's variants, by MeshVariant: cheap shadows or not,
+    // glossy or not.
+    std::array<std::unique_ptr<GlProgram>, 4> mMeshPrograms;
+    bool mCheapShading = false; // the shadow variant this pass draws with
     std::unique_ptr<GlProgram> mDepthProgram;
     std::unique_ptr<GlProgram> mBackgroundProgram;
     std::unique_ptr<GlProgram> mFxaaProgram;

@@ -40,6 +40,19 @@ std::string ToGlslEs300(std::string_view desktopSource) {
     return std::string(kEsHeader) + std::string(desktopSource.substr(kDesktopVersion.size()));
 }
 
+std::string ShaderWithDefines(std::string_view desktopSource, std::span<const std::string_view> names) {
+    const std::size_t lineEnd = desktopSource.find('\n');
+    const std::size_t bodyStart = lineEnd == std::string_view::npos ? desktopSource.size() : lineEnd + 1;
+    std::string variant(desktopSource.substr(0, bodyStart));
+    if (lineEnd == std::string_view::npos) {
+        variant += '\n';
+    }
+    for (const std::string_view name : names) {
+        variant += "#define " + std::string(name) + " 1\n";
+    }
+    return variant + std::string(desktopSource.substr(bodyStart));
+}
+
 std::string ShaderSource(std::string_view desktopSource) {
 #ifdef __EMSCRIPTEN__
     return ToGlslEs300(desktopSource);

@@ -22,6 +22,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #endif
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,9 @@ namespace rr {
 std::string ShaderSource(std::string_view desktopSource);
 // The GLSL ES 3.00 form of a GLSL 3.30 core shader.
 std::string ToGlslEs300(std::string_view desktopSource);
+// A variant of a GLSL 3.30 core shader: each name defined (as 1) on the
+// lines after its version line, which stays first.
+std::string ShaderWithDefines(std::string_view desktopSource, std::span<const std::string_view> names);
 
 // Logs one line per pending GL error, naming where it was noticed; returns
 // true when there was none. For checkpoints after set-up, not per draw.

@@ -42,6 +42,10 @@ void main() {
 }
 )";
 
+// Compiled in variants (ShaderWithDefines): CHEAP_SHADOWS, one filtered
+// comparison instead of nine, and GLOSSY, the highlight. A software
+// rasteriser runs both sides of every branch on its masked lanes, so what a
+// uniform would switch off still costs it: compiled out, it costs nothing.
 const std::string_view kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -56,7 +60,6 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform float uShadowStrength; // 0 when shadows are off
 uniform vec2 uShadowTexel;     // filter step in shadow-map uv
-uniform int uCheapShadows;     // one comparison instead of nine
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uTexture;
 uniform int uTextured;
@@ -77,9 +80,9 @@ float Sunlit(vec3 coord) {
     }
     // Beyond the far plane is behind every caster: compare as the far plane.
     coord.z = min(coord.z, 1.0);
-    if (uCheapShadows != 0) {
-        return texture(uShadowMap, coord);
-    }
+#ifdef CHEAP_SHADOWS
+    return texture(uShadowMap, coord);
+#else
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y) {
         for (int x = -1; x <= 1; ++x) {
@@ -87,6 +90,7 @@ float Sunlit(vec3 coord) {
         }
     }
     return sum * (1.0 / 9.0);
+#endif
 }
 
 void main() {
@@ -106,10 +110,13 @@ void main() {
     float diffuse = clamp((dot(normal, toLight) + 0.2) / 1.2, 0.0, 1.0);
     float sunlit = mix(1.0, Sunlit(vShadow), uShadowStrength);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
+    vec3 colour = base.rgb * (ambient + uLightColour * diffuse * sunlit);
+#ifdef GLOSSY
     vec3 toEye = normalize(uCameraPosition - vWorld);
     vec3 halfway = normalize(toLight + toEye);
     float highlight = pow(max(dot(normal, halfway), 0.0), 40.0) * uGloss * step(0.0, dot(normal, toLight));
-    vec3 colour = base.rgb * (ambient + uLightColour * diffuse * sunlit) + uLightColour * highlight * sunlit;
+    colour += uLightColour * highlight * sunlit;
+#endif
     outColour = vec4(colour * base.a, base.a);
 }
 )";

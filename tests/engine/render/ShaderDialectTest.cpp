@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace rr {
 namespace {
@@ -25,6 +27,20 @@ TEST(ShaderDialectTest, EveryShaderTakesTheBrowsersVersionLineAndKeepsItsBody) {
         const std::string_view body = source.substr(source.find('\n') + 1);
         EXPECT_TRUE(std::string_view(es).ends_with(body));
     }
+}
+
+// A define above the version line would not compile anywhere, and the
+// browser's form must still find that line first.
+TEST(ShaderDialectTest, AVariantDefinesItsNamesUnderTheVersionLine) {
+    const std::vector<std::string_view> names = {"CHEAP_SHADOWS", "GLOSSY"};
+    const std::string variant = ShaderWithDefines(shaders::kMeshFragment, names);
+    EXPECT_TRUE(variant.starts_with("#version 330 core\n#define CHEAP_SHADOWS 1\n#define GLOSSY 1\n"));
+    const std::string_view body = shaders::kMeshFragment.substr(shaders::kMeshFragment.find('\n') + 1);
+    EXPECT_TRUE(std::string_view(variant).ends_with(body));
+    EXPECT_TRUE(ToGlslEs300(variant).starts_with("#version 300 es\n"));
+    EXPECT_EQ(ShaderWithDefines(shaders::kMeshFragment, {}), shaders::kMeshFragment);
+    EXPECT_EQ(ShaderWithDefines("#version 330 core", names),
+              "#version 330 core\n#define CHEAP_SHADOWS 1\n#define GLOSSY 1\n");
 }
 
 } // namespace
