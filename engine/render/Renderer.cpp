@@ -186,8 +186,10 @@ bool Renderer::Build() {
     mOverlay = OverlayRenderer::Create();
     mOverlayLayer = OverlayLayer::Create();
     mParticles = ParticleRenderer::Create();
-    if (std::ranges::any_of(mMeshPrograms, [](const auto& program) { return !program; }) || !mDepthProgram ||
-        !mBackgroundProgram || !mFxaaProgram || !mOverlay || !mOverlayLayer || !mParticles) {
+    if (std::any_of(mMeshPrograms.begin(), mMeshPrograms.end(),
+                    [](const auto& program) { return !program; }) ||
+        !mDepthProgram || !mBackgroundProgram || !mFxaaProgram || !mOverlay || !mOverlayLayer ||
+        !mParticles) {
         return false; // each logged its own line
     }
     // Every program the renderer draws with is linked by now: the compiler's
