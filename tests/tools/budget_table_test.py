@@ -22,6 +22,7 @@ PASSING = {
     "start_cold": 250,
     "start_warm": 120,
     "rss_window": 110,
+    "rss_play": 115,
     "rss_headless": 25,
     "shipped": 4.5,
     "pref_write": 12,
@@ -111,7 +112,7 @@ class BudgetTableTest(unittest.TestCase):
 
     def test_the_command_prints_one_row_per_budget_and_exits_with_the_runs_status(self):
         cases = (
-            ("rss_window 126\n", 0, "| resident memory, window 540x960 | 126 MB | ≤ 120 | fail |"),
+            ("rss_window 126\n", 0, "| resident memory, window 540x960, loading screen | 126 MB | ≤ 120 | fail |"),
             (
                 "shipped 5.5\n",
                 1,
