@@ -31,8 +31,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#if defined(__GLIBC__)
-#endif
 #include <random>
 #include <utility>
 
